@@ -1,0 +1,16 @@
+// How the host reads one calculation value as each kind an argument getter asks for. A converted
+// value is kept in the value's view fields, so the pointer handed out stays valid until the value
+// is changed or destroyed.
+#pragma once
+
+#include <fmwrapper/host.h>
+
+namespace fmwrapper::detail {
+
+const fmx_Text& ReadAsText(const fmx_Data& data);
+// Refuses a value that holds no number (a text without one, a container, an empty value).
+const fmx_FixPt& ReadAsNumber(const fmx_Data& data);
+bool ReadAsBoolean(const fmx_Data& data);
+const fmx_BinaryData& ReadAsContainer(const fmx_Data& data);
+
+}  // namespace fmwrapper::detail

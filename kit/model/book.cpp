@@ -1,0 +1,75 @@
+// The workbook's life, its returned texts, the checks of object arguments, and the exchange of its
+// content after a load.
+#include "model/book.h"
+
+#include "model/font.h"
+#include "model/format.h"
+#include "model/sheet.h"
+
+namespace kit {
+
+Book::Book(FileKind kind) : kind_(kind), styles_(kind) {}
+
+Book::~Book() = default;
+
+void Book::Release() { delete this; }
+
+const char16_t* Book::KeepText(std::u16string_view text) {
+    text_.assign(text);
+    return text_.c_str();
+}
+
+bool Book::ResolveSheet(const ISheetT* sheet, const char* what, Sheet** resolved) {
+    const auto* own = dynamic_cast<const Sheet*>(sheet);
+    if (!own) return Fail(std::string("no ") + what + " given");
+    if (&own->book() != this) return Fail(std::string("the ") + what + " belongs to another workbook");
+    if (own->detached())
+        return Fail(std::string("the ") + what + " is a sheet that " + own->detachedReason());
+    *resolved = const_cast<Sheet*>(own);
+    return true;
+}
+
+bool Book::ResolveFormat(const IFormatT* format, const char* what, uint32_t* index) {
+    const auto* own = dynamic_cast<const kit::Format*>(format);
+    if (!own) return Fail(std::string("no ") + what + " given");
+    if (&own->book() != this) return Fail(std::string("the ") + what + " belongs to another workbook");
+    if (own->detached() || own->index() >= styles_.FormatCount())
+        return Fail(std::string("the ") + what + " was replaced when its workbook was loaded again");
+    *index = own->index();
+    return true;
+}
+
+bool Book::ResolveFont(const IFontT* font, const char* what, uint32_t* index) {
+    const auto* own = dynamic_cast<const kit::Font*>(font);
+    if (!own) return Fail(std::string("no ") + what + " given");
+    if (&own->book() != this) return Fail(std::string("the ") + what + " belongs to another workbook");
+    if (own->detached() || own->index() >= styles_.FontCount())
+        return Fail(std::string("the ") + what + " was replaced when its workbook was loaded again");
+    *index = own->index();
+    return true;
+}
+
+IFormatT* Book::FormatObject(uint32_t index) { return styles_.FormatView(*this, index); }
+
+void Book::AdoptContent(Book& loaded) {
+    // Everything that can run out of memory happens first, so a failure leaves this workbook unchanged.
+    detachedSheets_.reserve(detachedSheets_.size() + sheets_.size());
+    styles_.DetachViews(detachedFormats_, detachedFonts_);
+
+    for (auto& sheet : sheets_) {
+        sheet->Detach("was replaced when its workbook was loaded again");
+        detachedSheets_.push_back(std::move(sheet));
+    }
+    sheets_ = std::move(loaded.sheets_);
+    for (auto& sheet : sheets_) sheet->Rebind(*this);
+    active_ = loaded.active_;
+    strings_ = std::move(loaded.strings_);
+    styles_ = std::move(loaded.styles_);
+    styles_.RebindViews(*this);
+    settings_ = std::move(loaded.settings_);
+
+    loaded.sheets_.clear();
+    loaded.active_ = 0;
+}
+
+}  // namespace kit

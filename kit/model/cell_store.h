@@ -1,0 +1,73 @@
+// The cells of one sheet: rows in ascending order, each with its cells in ascending column order, plus
+// the formula texts and comments kept beside them, keyed by position. The store knows nothing of grid
+// limits, strings or formats: it keeps indexes, and the sheet checks what goes in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/cell.h"
+#include "model/comment.h"
+
+namespace kit {
+
+struct RowCells {
+    uint32_t row = 0;
+    std::vector<Cell> cells;  // ascending by col, never empty while the row is in the store
+};
+
+// Orders positions row first, then column.
+constexpr uint64_t CellKey(uint32_t row, uint32_t col) {
+    return (uint64_t{row} << 32) | col;
+}
+constexpr uint32_t KeyRow(uint64_t key) {
+    return static_cast<uint32_t>(key >> 32);
+}
+constexpr uint32_t KeyCol(uint64_t key) {
+    return static_cast<uint32_t>(key & 0xFFFFFFFFu);
+}
+
+class CellStore {
+  public:
+    const Cell* Find(uint32_t row, uint32_t col) const;
+    Cell* Find(uint32_t row, uint32_t col);
+    // Stores `cell` at (row, col), replacing what was there; the formula beside it is dropped unless the
+    // new cell carries the formula flag (then SetFormula must follow). col must fit 16 bits.
+    Cell& Put(uint32_t row, uint32_t col, Cell cell);
+    // Fast path for readers that deliver cells in row and column order; falls back to Put otherwise.
+    Cell& Append(uint32_t row, uint32_t col, Cell cell);
+    // Stores a formula cell: `cached` (its cached value and format) with the formula flag, and its text.
+    Cell& PutFormula(uint32_t row, uint32_t col, Cell cached, std::u16string formula);
+    // Removes the cell and its formula; false when there was none. Comments stay.
+    bool Erase(uint32_t row, uint32_t col);
+    void Clear();
+
+    const std::vector<RowCells>& rows() const { return rows_; }
+    size_t CellCount() const;
+
+    const std::u16string* Formula(uint32_t row, uint32_t col) const;
+    // Sets the formula text and the cell's formula flag; the cell must exist.
+    void SetFormula(uint32_t row, uint32_t col, std::u16string formula);
+    const std::map<uint64_t, std::u16string>& formulas() const { return formulas_; }
+
+    const Comment* CommentAt(uint32_t row, uint32_t col) const;
+    void SetComment(uint32_t row, uint32_t col, Comment comment);
+    bool EraseComment(uint32_t row, uint32_t col);
+    // Comments in row, then column order.
+    const std::map<uint64_t, Comment>& comments() const { return comments_; }
+
+    friend bool operator==(const CellStore&, const CellStore&);
+
+  private:
+    RowCells* FindRow(uint32_t row);
+    const RowCells* FindRow(uint32_t row) const;
+
+    std::vector<RowCells> rows_;
+    std::map<uint64_t, std::u16string> formulas_;
+    std::map<uint64_t, Comment> comments_;
+};
+
+}  // namespace kit

@@ -1,0 +1,111 @@
+// The kit's worksheet: its name and type, and its content (cells with formulas and comments beside
+// them). A sheet stays allocated until its workbook is released; once detached (deleted, or replaced by
+// a load) every operation on it is refused through the workbook's error message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "kit/sheet.h"
+#include "model/cell_store.h"
+
+namespace kit {
+
+class Book;
+
+// Everything a copy of a sheet takes over. Whatever a sheet holds beyond its name belongs here.
+struct SheetContent {
+    CellStore cells;
+};
+
+class Sheet final : public ISheetT {
+  public:
+    Sheet(Book& book, std::u16string name, kit::SheetType type = kit::SheetType::Sheet);
+    ~Sheet() override;
+    Sheet(const Sheet&) = delete;
+    Sheet& operator=(const Sheet&) = delete;
+
+    Book& book() const { return *book_; }
+    void Rebind(Book& book) { book_ = &book; }
+    bool detached() const { return detachedReason_ != nullptr; }
+    // Why the sheet was detached, completing "sheet NAME ...", e.g. "was deleted from its workbook".
+    const char* detachedReason() const { return detachedReason_; }
+    // Detaches the sheet and drops its content (nobody may read it any more).
+    void Detach(const char* reason) {
+        detachedReason_ = reason;
+        content_ = SheetContent{};
+    }
+
+    const std::u16string& name() const { return name_; }
+    // The workbook checks names (Book::CheckSheetName) before it renames a sheet.
+    void SetNameUnchecked(std::u16string name) { name_ = std::move(name); }
+    kit::SheetType type() const { return type_; }
+
+    CellStore& cells() { return content_.cells; }
+    const CellStore& cells() const { return content_.cells; }
+    SheetContent& content() { return content_; }
+    const SheetContent& content() const { return content_; }
+
+    // ISheetT: cells.
+    kit::CellType CellType(int32_t row, int32_t col) override;
+    bool IsFormula(int32_t row, int32_t col) override;
+    IFormatT* CellFormat(int32_t row, int32_t col) override;
+    void SetCellFormat(int32_t row, int32_t col, IFormatT* format) override;
+    const char16_t* ReadStr(int32_t row, int32_t col, IFormatT** format) override;
+    bool WriteStr(int32_t row, int32_t col, const char16_t* value, IFormatT* format,
+                  kit::CellType type) override;
+    double ReadNum(int32_t row, int32_t col, IFormatT** format) override;
+    bool WriteNum(int32_t row, int32_t col, double value, IFormatT* format) override;
+    bool ReadBool(int32_t row, int32_t col, IFormatT** format) override;
+    bool WriteBool(int32_t row, int32_t col, bool value, IFormatT* format, kit::ErrorType error) override;
+    bool ReadBlank(int32_t row, int32_t col, IFormatT** format) override;
+    bool WriteBlank(int32_t row, int32_t col, IFormatT* format) override;
+    const char16_t* ReadFormula(int32_t row, int32_t col, IFormatT** format) override;
+    bool WriteFormula(int32_t row, int32_t col, const char16_t* expr, IFormatT* format) override;
+    bool WriteFormulaNum(int32_t row, int32_t col, const char16_t* expr, double value,
+                         IFormatT* format) override;
+    bool WriteFormulaStr(int32_t row, int32_t col, const char16_t* expr, const char16_t* value,
+                         IFormatT* format) override;
+    bool WriteFormulaBool(int32_t row, int32_t col, const char16_t* expr, bool value,
+                          IFormatT* format) override;
+    const char16_t* ReadComment(int32_t row, int32_t col) override;
+    void WriteComment(int32_t row, int32_t col, const char16_t* value, const char16_t* author, int32_t width,
+                      int32_t height) override;
+    void RemoveComment(int32_t row, int32_t col) override;
+    bool IsDate(int32_t row, int32_t col) override;
+    kit::ErrorType ReadError(int32_t row, int32_t col) override;
+    void WriteError(int32_t row, int32_t col, kit::ErrorType error, IFormatT* format) override;
+    bool CopyCell(int32_t rowSrc, int32_t colSrc, int32_t rowDst, int32_t colDst) override;
+
+    // Whether an operation may run: false (with the workbook's message set) on a detached sheet.
+    bool Usable();
+    // Whether (row, col) lies in the workbook's grid; sets the refusal message when not.
+    bool CheckCell(int32_t row, int32_t col);
+
+  private:
+    // A checked write position and the format index the written cell gets.
+    struct Target {
+        uint32_t row = 0;
+        uint32_t col = 0;
+        uint32_t format = 0;
+    };
+    bool PrepareWrite(int32_t row, int32_t col, IFormatT* format, Target* target);
+    bool CheckFormulaText(const char16_t* expr, std::u16string* formula);
+    bool CheckCellText(const char16_t* value, const char* what);
+    // Checks the sheet and the position; *cell is the cell there, null when it is empty.
+    bool Locate(int32_t row, int32_t col, Cell** cell);
+    // Refuses a read of `wanted` (e.g. "a number") from a cell that holds something else.
+    bool WrongKind(int32_t row, int32_t col, const Cell* cell, const char* wanted);
+    uint32_t FormatIndexOf(const Cell* cell) const;
+    void GiveFormat(IFormatT** format, const Cell* cell);
+    bool WriteFormulaCell(int32_t row, int32_t col, const char16_t* expr, Cell cached, IFormatT* format);
+
+    Book* book_;
+    std::u16string name_;
+    kit::SheetType type_;
+    const char* detachedReason_ = nullptr;
+    SheetContent content_;
+};
+
+}  // namespace kit

@@ -1,0 +1,17 @@
+// Writes a whole workbook as an XLSX package: every part in a fixed order, so the same workbook always
+// gives the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kit {
+class Book;
+}
+
+namespace kit::xlsx {
+
+// Raises PackageError (or std::bad_alloc) when the package cannot be built.
+std::vector<uint8_t> WritePackage(const Book& book);
+
+}  // namespace kit::xlsx

@@ -1,0 +1,37 @@
+// The shared strings part (xl/sharedStrings.xml): the texts of string cells, referred to by index.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+class SharedStrings;
+}
+
+namespace kit::xlsx {
+
+// Collects the texts that the written cells use, in the order of first use, so the part holds no
+// texts that no cell needs and the same workbook always gives the same part.
+class SharedStringsCollector {
+public:
+    explicit SharedStringsCollector(const SharedStrings& strings) : strings_(strings) {}
+    // The index in the written part of the workbook's text `modelIndex`.
+    uint32_t Use(uint32_t modelIndex);
+    bool empty() const { return order_.empty(); }
+    // The whole part.
+    std::string Write() const;
+
+private:
+    const SharedStrings& strings_;
+    std::vector<uint32_t> fileIndex_;  // by model index; kUnused until first use
+    std::vector<uint32_t> order_;      // model indexes in file order
+    uint64_t uses_ = 0;
+};
+
+// The texts of the part in order. Rich text (runs of formatted text) gives its plain text; phonetic
+// guides are left out.
+std::vector<std::u16string> ReadSharedStrings(const std::string& xml, std::string_view partName);
+
+}  // namespace kit::xlsx

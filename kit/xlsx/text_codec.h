@@ -1,0 +1,14 @@
+// Conversions between the kit's UTF-16 texts and the UTF-8 of XML parts and file paths.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kit::xlsx {
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+// UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
+std::u16string ToUtf16(std::string_view utf8);
+
+}  // namespace kit::xlsx

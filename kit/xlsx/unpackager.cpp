@@ -1,0 +1,143 @@
+#include "xlsx/unpackager.h"
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/book.h"
+#include "model/sheet.h"
+#include "xlsx/comments_part.h"
+#include "xlsx/content_types.h"
+#include "xlsx/package_error.h"
+#include "xlsx/relationships.h"
+#include "xlsx/shared_strings_part.h"
+#include "xlsx/styles_reader.h"
+#include "xlsx/workbook_part.h"
+#include "xlsx/workbook_settings.h"
+#include "xlsx/worksheet_part.h"
+#include "xlsx/xml_reading.h"
+#include "xlsx/zip_archive.h"
+
+namespace kit::xlsx {
+
+namespace {
+
+class Unpackager {
+public:
+    Unpackager(std::span<const uint8_t> bytes, const ReadOptions& options, Book& book)
+        : zip_(bytes), options_(options), book_(book) {}
+
+    void Read() {
+        const std::string workbookPart = FindWorkbookPart();
+        pugi::xml_document workbookDoc;
+        ParsePart(*zip_.Read(workbookPart), workbookPart, workbookDoc);
+        pugi::xml_node workbook = RootElement(workbookDoc);
+        if (LocalName(workbook) != "workbook") ThrowNotPackage("the workbook part holds no workbook");
+        WorkbookInfo info = ReadWorkbook(workbook);
+        if (options_.sheetIndex < -1 ||
+            (options_.sheetIndex >= 0 && static_cast<size_t>(options_.sheetIndex) >= info.sheets.size())) {
+            throw PackageError("invalid sheet index");
+        }
+        std::vector<Relationship> rels = ReadRels(workbookPart);
+
+        if (std::optional<std::string> types = zip_.Read("[Content_Types].xml")) {
+            std::optional<std::string> type = ParseContentTypes(*types).TypeOf(workbookPart);
+            book_.settings().isTemplate = type && IsTemplateContentType(*type);
+        }
+        ReadWorkbookSettings(workbook, book_);
+
+        std::vector<uint32_t> xfMap;
+        std::vector<std::u16string> strings;
+        if (!options_.infoOnly) {
+            if (std::optional<std::string> part = RelatedPart(workbookPart, rels, "styles")) {
+                pugi::xml_document stylesDoc;
+                ParsePart(*zip_.Read(*part), *part, stylesDoc);
+                ReadStylesPart(RootElement(stylesDoc), book_, xfMap);
+            }
+            if (std::optional<std::string> part = RelatedPart(workbookPart, rels, "sharedStrings")) {
+                strings = ReadSharedStrings(*zip_.Read(*part), *part);
+            }
+        }
+
+        std::vector<uint32_t> stringIndexes;
+        for (size_t i = 0; i < info.sheets.size(); ++i) {
+            const WorkbookSheetEntry& entry = info.sheets[i];
+            const Relationship* rel = FindRelById(rels, entry.relId);
+            if (!rel || rel->external) ThrowNotPackage("a sheet of the workbook has no part");
+            kit::SheetType type = kit::SheetType::Unknown;
+            if (IsRelType(rel->type, "worksheet")) type = kit::SheetType::Sheet;
+            else if (IsRelType(rel->type, "chartsheet")) type = kit::SheetType::Chart;
+            Sheet& sheet = book_.AppendSheet(entry.name, type);
+
+            bool wanted = options_.sheetIndex == -1 || static_cast<size_t>(options_.sheetIndex) == i;
+            if (options_.infoOnly || !wanted || type != kit::SheetType::Sheet) continue;
+            std::optional<std::string> part = ResolveTarget(workbookPart, rel->target);
+            if (!part || !zip_.Has(*part)) ThrowNotPackage("the workbook names a sheet part that is missing");
+            WorksheetReadContext context{book_, strings, stringIndexes, xfMap};
+            context.dateSystem = book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900;
+            context.firstRow = options_.firstRow < 0 ? 0 : options_.firstRow;
+            context.lastRow = options_.lastRow < 0 ? std::numeric_limits<int32_t>::max() : options_.lastRow;
+            ReadWorksheet(*zip_.Read(*part), *part, sheet, context);
+            ReadSheetComments(*part, sheet, context.firstRow, context.lastRow);
+        }
+        int32_t active = info.activeTab;
+        book_.SetActiveSheetIndex(static_cast<size_t>(active) < info.sheets.size() ? active : 0);
+    }
+
+private:
+    // The part the package's officeDocument relationship names; xl/workbook.xml when the package has no
+    // relationships part (some writers leave it out).
+    std::string FindWorkbookPart() {
+        if (zip_.Has("_rels/.rels")) {
+            std::vector<Relationship> rels = ReadRels("");
+            for (const Relationship& rel : rels) {
+                if (rel.external || !IsRelType(rel.type, "officeDocument")) continue;
+                std::optional<std::string> part = ResolveTarget("", rel.target);
+                if (part && zip_.Has(*part)) return *part;
+            }
+        } else if (zip_.Has("xl/workbook.xml")) {
+            return "xl/workbook.xml";
+        }
+        ThrowNotPackage("it holds no workbook");
+    }
+
+    std::vector<Relationship> ReadRels(const std::string& sourcePart) {
+        const std::string relsPart = RelsPartName(sourcePart);
+        std::optional<std::string> xml = zip_.Read(relsPart);
+        if (!xml) return {};
+        return ParseRelationships(*xml, relsPart);
+    }
+
+    // The part of the first relationship of a kind, when the package holds it.
+    std::optional<std::string> RelatedPart(const std::string& sourcePart, const std::vector<Relationship>& rels,
+                                           std::string_view kind) {
+        const Relationship* rel = FindRel(rels, kind);
+        if (!rel) return std::nullopt;
+        std::optional<std::string> part = ResolveTarget(sourcePart, rel->target);
+        if (!part || !zip_.Has(*part)) return std::nullopt;
+        return part;
+    }
+
+    void ReadSheetComments(const std::string& sheetPart, Sheet& sheet, int32_t firstRow, int32_t lastRow) {
+        std::vector<Relationship> rels = ReadRels(sheetPart);
+        std::optional<std::string> comments = RelatedPart(sheetPart, rels, "comments");
+        if (!comments) return;
+        ReadComments(*zip_.Read(*comments), *comments, sheet.cells(), firstRow, lastRow);
+        if (std::optional<std::string> drawing = RelatedPart(sheetPart, rels, "vmlDrawing")) {
+            ReadCommentsDrawing(*zip_.Read(*drawing), sheet.cells());
+        }
+    }
+
+    ZipReader zip_;
+    const ReadOptions& options_;
+    Book& book_;
+};
+
+}  // namespace
+
+void ReadPackage(std::span<const uint8_t> bytes, const ReadOptions& options, Book& into) {
+    Unpackager(bytes, options, into).Read();
+}
+
+}  // namespace kit::xlsx

@@ -1,0 +1,45 @@
+// A worksheet part (xl/worksheets/sheetN.xml): the sheet's cells, written from and read into a Sheet.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/dates.h"
+
+namespace kit {
+class Book;
+class Sheet;
+}  // namespace kit
+
+namespace kit::xlsx {
+
+class SharedStringsCollector;
+
+struct WorksheetWriteContext {
+    SharedStringsCollector& strings;
+    bool selected = false;        // the workbook's active sheet
+    std::string legacyDrawingId;  // relationship id of the comments' drawing, empty without comments
+};
+
+std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context);
+
+struct WorksheetReadContext {
+    Book& book;                                  // gets the texts of string cells
+    const std::vector<std::u16string>& strings;  // the shared strings part, in file order
+    std::vector<uint32_t>& stringIndexes;        // file index -> book index, filled as texts are used
+    const std::vector<uint32_t>& xfMap;          // file cell format index -> book format index
+    DateSystem dateSystem = DateSystem::k1900;
+    // Rows outside first..last (counted from 0, inclusive) are skipped.
+    int32_t firstRow = 0;
+    int32_t lastRow = std::numeric_limits<int32_t>::max();
+};
+
+// Fills the sheet's cells. Cells without a reference take the next column (rows without one the next
+// row); shared formulas give each cell its own formula text. A reference outside the grid, a string
+// index past the shared strings or a value that is not a number raises PackageError.
+void ReadWorksheet(const std::string& xml, std::string_view partName, Sheet& sheet, WorksheetReadContext& context);
+
+}  // namespace kit::xlsx

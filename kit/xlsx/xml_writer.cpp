@@ -1,0 +1,262 @@
+#include "xlsx/xml_writer.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace kit::xlsx {
+
+namespace {
+
+bool IsXmlChar(char32_t cp) {
+    if (cp < 0x20) return cp == 0x09 || cp == 0x0A || cp == 0x0D;
+    if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+    return cp != 0xFFFE && cp != 0xFFFF && cp <= 0x10FFFF;
+}
+
+bool IsHex(char16_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+void AppendHexEscape(std::string& out, char32_t unit) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "_x%04X_", static_cast<unsigned>(unit));
+    out += buf;
+}
+
+// Appends one code point with XML and "_xHHHH_" escaping. `literalEscapeFollows` tells that this is an
+// underscore starting a literal "_xHHHH_" in the text, which must itself be escaped.
+void AppendCodePoint(std::string& out, char32_t cp, bool attr, bool literalEscapeFollows) {
+    switch (cp) {
+        case '&': out += "&amp;"; return;
+        case '<': out += "&lt;"; return;
+        case '>': out += "&gt;"; return;
+        case '"':
+            out += attr ? "&quot;" : "\"";
+            return;
+        case '\r': out += "&#13;"; return;
+        case '\n':
+            out += attr ? "&#10;" : "\n";
+            return;
+        case '\t':
+            out += attr ? "&#9;" : "\t";
+            return;
+        case '_':
+            out += literalEscapeFollows ? "_x005F_" : "_";
+            return;
+        default: break;
+    }
+    if (!IsXmlChar(cp)) {
+        AppendHexEscape(out, cp);
+        return;
+    }
+    AppendUtf8(out, cp);
+}
+
+// Decodes the code points of a text as a sequence of (code point, position) for escaping. Invalid UTF-8
+// becomes U+FFFD; unpaired UTF-16 surrogates are kept as their own value so they can be escaped.
+template <typename Char>
+std::u32string CodePoints(std::basic_string_view<Char> text);
+
+template <>
+std::u32string CodePoints(std::u16string_view text) {
+    std::u32string cps;
+    cps.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cps.push_back(0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+            ++i;
+        } else {
+            cps.push_back(c);
+        }
+    }
+    return cps;
+}
+
+template <>
+std::u32string CodePoints(std::string_view text) {
+    std::u32string cps;
+    cps.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            cps.push_back(b);
+            ++i;
+            continue;
+        }
+        int len = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+        char32_t cp = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = len != 0 && i + len <= text.size();
+        for (int k = 1; ok && k < len; ++k) {
+            unsigned char cont = static_cast<unsigned char>(text[i + k]);
+            if ((cont & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (cont & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not valid UTF-8.
+        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+                   (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) {
+            ok = false;
+        }
+        if (ok) {
+            cps.push_back(cp);
+            i += len;
+        } else {
+            cps.push_back(0xFFFD);
+            ++i;
+        }
+    }
+    return cps;
+}
+
+bool LiteralEscapeAt(const std::u32string& cps, size_t i) {
+    if (i + 6 >= cps.size() || cps[i] != '_' || cps[i + 1] != 'x' || cps[i + 6] != '_') return false;
+    for (size_t k = 2; k < 6; ++k) {
+        if (cps[i + k] > 0x7F || !IsHex(static_cast<char16_t>(cps[i + k]))) return false;
+    }
+    return true;
+}
+
+void AppendEscapedCodePoints(std::string& out, const std::u32string& cps, bool attr) {
+    for (size_t i = 0; i < cps.size(); ++i) AppendCodePoint(out, cps[i], attr, LiteralEscapeAt(cps, i));
+}
+
+}  // namespace
+
+void AppendEscaped(std::string& out, std::string_view utf8, bool attr) {
+    AppendEscapedCodePoints(out, CodePoints(utf8), attr);
+}
+
+void AppendEscaped(std::string& out, std::u16string_view text, bool attr) {
+    AppendEscapedCodePoints(out, CodePoints(text), attr);
+}
+
+std::string FormatDouble(double value) {
+    if (!std::isfinite(value)) return "0";
+    if (value == 0) return "0";  // also for -0
+    char buf[64];
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
+}
+
+void XmlWriter::Declaration() { out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"; }
+
+void XmlWriter::EndStartTag() {
+    if (startTagOpen_) {
+        out_ += '>';
+        startTagOpen_ = false;
+    }
+}
+
+void XmlWriter::Open(std::string_view name) {
+    EndStartTag();
+    out_ += '<';
+    out_ += name;
+    open_.emplace_back(name);
+    startTagOpen_ = true;
+}
+
+void XmlWriter::Close() {
+    if (open_.empty()) return;
+    if (startTagOpen_) {
+        out_ += "/>";
+        startTagOpen_ = false;
+    } else {
+        out_ += "</";
+        out_ += open_.back();
+        out_ += '>';
+    }
+    open_.pop_back();
+}
+
+void XmlWriter::Attr(std::string_view name, std::string_view utf8Value) {
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    AppendEscaped(out_, utf8Value, true);
+    out_ += '"';
+}
+
+void XmlWriter::Attr(std::string_view name, std::u16string_view value) {
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    AppendEscaped(out_, value, true);
+    out_ += '"';
+}
+
+void XmlWriter::Attr(std::string_view name, int64_t value) {
+    out_ += ' ';
+    out_ += name;
+    out_ += "=\"";
+    out_ += std::to_string(value);
+    out_ += '"';
+}
+
+void XmlWriter::AttrDouble(std::string_view name, double value) { Attr(name, std::string_view(FormatDouble(value))); }
+
+void XmlWriter::AttrBool(std::string_view name, bool value) { Attr(name, std::string_view(value ? "1" : "0")); }
+
+void XmlWriter::Text(std::string_view utf8) {
+    EndStartTag();
+    AppendEscaped(out_, utf8, false);
+}
+
+void XmlWriter::Text(std::u16string_view text) {
+    EndStartTag();
+    AppendEscaped(out_, text, false);
+}
+
+void XmlWriter::TextDouble(double value) {
+    EndStartTag();
+    out_ += FormatDouble(value);
+}
+
+void XmlWriter::TextInt(int64_t value) {
+    EndStartTag();
+    out_ += std::to_string(value);
+}
+
+void XmlWriter::Element(std::string_view name, std::string_view utf8Text) {
+    Open(name);
+    Text(utf8Text);
+    Close();
+}
+
+void XmlWriter::Element(std::string_view name, std::u16string_view text) {
+    Open(name);
+    Text(text);
+    Close();
+}
+
+void XmlWriter::Raw(std::string_view markup) {
+    EndStartTag();
+    out_ += markup;
+}
+
+std::string XmlWriter::Take() {
+    std::string result;
+    result.swap(out_);
+    open_.clear();
+    startTagOpen_ = false;
+    return result;
+}
+
+}  // namespace kit::xlsx

@@ -1,0 +1,73 @@
+#include <shell/results.h>
+
+#include <memory>
+#include <new>
+
+namespace hq {
+
+namespace {
+
+constexpr int32_t kNumberPrecision = 16;
+constexpr int32_t kResultLocaleType = 1;
+
+template <class Setter>
+int16_t AsCode(Setter&& setter) {
+    try {
+        setter();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 7;
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // namespace
+
+void SetResultNumber(double value, fmx::Data& result) {
+    fmx::FixPt number(0, kNumberPrecision);
+    number.AssignDouble(value);
+    result.SetAsNumber(number, kFmxDataNumber);
+}
+
+void SetResultText(const fmx::Text& text, fmx::Data& result) {
+    fmx::Locale locale(kResultLocaleType);
+    result.SetAsText(text, locale, kFmxDataText);
+}
+
+void SetResultWide(const std::u16string& text, fmx::Data& result) {
+    fmx::Text hostText;
+    hostText.AssignWide(text.c_str());
+    SetResultText(hostText, result);
+}
+
+void SetResultUtf8(const std::string& text, fmx::Data& result) {
+    fmx::Text hostText;
+    hostText.Assign(text.c_str(), kFmxEncodingUtf8);
+    SetResultText(hostText, result);
+}
+
+int16_t SetResultNative(const std::string& text, fmx::Data& result) {
+    return AsCode([&] {
+        fmx::Text hostText;
+        hostText.Assign(text.c_str(), kFmxEncodingNative);
+        SetResultText(hostText, result);
+    });
+}
+
+void SetResultBytesAsText(const std::vector<uint8_t>& bytes, fmx::Data& result) {
+    std::string text(bytes.begin(), bytes.end());
+    text.push_back('\0');
+    SetResultUtf8(text, result);  // the host reads up to the first zero byte
+}
+
+int16_t SetResultWideCode(const std::u16string& text, fmx::Data& result) {
+    return AsCode([&] { SetResultWide(text, result); });
+}
+
+void SetResultUtf8Ptr(char* owned, fmx::Data& result) {
+    std::unique_ptr<char[]> text(owned);
+    SetResultUtf8(text ? std::string(text.get()) : std::string(), result);
+}
+
+}  // namespace hq
