@@ -69,16 +69,19 @@ LineOutcome Evaluator::Evaluate(const Expr& expr) {
 }
 
 LineOutcome Evaluator::CallFunction(const Expr& call) {
+    const bool hostFile = call.text == "HostFile";
+    const bool hostExport = call.text == "HostExport";
+    // An unknown name stops the line before any of its arguments runs.
+    if (!hostFile && !hostExport && host_.Find(call.text) == nullptr) {
+        throw ScriptError(call.line, call.column, "unknown function " + call.text);
+    }
+
     std::vector<fmx_Data> args;
     args.reserve(call.args.size());
     for (const Expr& arg : call.args) args.push_back(Evaluate(arg).value);
 
-    if (call.text == "HostFile") return CallHostFile(call, args);
-    if (call.text == "HostExport") return CallHostExport(call, args);
-
-    if (host_.Find(call.text) == nullptr) {
-        throw ScriptError(call.line, call.column, "unknown function " + call.text);
-    }
+    if (hostFile) return CallHostFile(call, args);
+    if (hostExport) return CallHostExport(call, args);
     try {
         CallOutcome result = host_.Call(call.text, std::move(args));
         return LineOutcome{result.code, std::move(result.result)};

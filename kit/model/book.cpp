@@ -12,7 +12,9 @@ Book::Book(FileKind kind) : kind_(kind), styles_(kind) {}
 
 Book::~Book() = default;
 
-void Book::Release() { delete this; }
+void Book::Release() {
+    delete this;
+}
 
 const char16_t* Book::KeepText(std::u16string_view text) {
     text_.assign(text);
@@ -49,7 +51,9 @@ bool Book::ResolveFont(const IFontT* font, const char* what, uint32_t* index) {
     return true;
 }
 
-IFormatT* Book::FormatObject(uint32_t index) { return styles_.FormatView(*this, index); }
+IFormatT* Book::FormatObject(uint32_t index) {
+    return styles_.FormatView(*this, index);
+}
 
 void Book::AdoptContent(Book& loaded) {
     // Everything that can run out of memory happens first, so a failure leaves this workbook unchanged.

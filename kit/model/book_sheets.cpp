@@ -23,8 +23,9 @@ char16_t FoldCase(char16_t c) {
 }
 
 bool SameNameIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return FoldCase(x) == FoldCase(y);
+           });
 }
 
 constexpr std::u16string_view kForbiddenNameCharacters = u"[]:*?/\\";
@@ -57,7 +58,8 @@ bool Book::CheckSheetName(std::u16string_view name, const Sheet* renamed, std::s
 
 bool Book::CheckSheetIndex(int32_t index) {
     if (index >= 0 && static_cast<size_t>(index) < sheets_.size()) return true;
-    if (sheets_.empty()) return Fail("invalid sheet index " + std::to_string(index) + ": the workbook has no sheets");
+    if (sheets_.empty())
+        return Fail("invalid sheet index " + std::to_string(index) + ": the workbook has no sheets");
     return Fail("invalid sheet index " + std::to_string(index) + ": the workbook's sheets are 0 to " +
                 std::to_string(sheets_.size() - 1));
 }
@@ -80,7 +82,8 @@ ISheetT* Book::NewSheet(size_t position, const char16_t* name, ISheetT* initShee
     Sheet* source = nullptr;
     if (initSheet && !ResolveSheet(initSheet, "sheet to copy", &source)) return nullptr;
 
-    auto sheet = std::make_unique<Sheet>(*this, std::u16string(name), source ? source->type() : kit::SheetType::Sheet);
+    auto sheet =
+        std::make_unique<Sheet>(*this, std::u16string(name), source ? source->type() : kit::SheetType::Sheet);
     if (source) sheet->content() = source->content();
     Sheet* added = sheet.get();
     const bool hadSheets = !sheets_.empty();
@@ -91,7 +94,9 @@ ISheetT* Book::NewSheet(size_t position, const char16_t* name, ISheetT* initShee
     return added;
 }
 
-ISheetT* Book::AddSheet(const char16_t* name, ISheetT* initSheet) { return NewSheet(sheets_.size(), name, initSheet); }
+ISheetT* Book::AddSheet(const char16_t* name, ISheetT* initSheet) {
+    return NewSheet(sheets_.size(), name, initSheet);
+}
 
 ISheetT* Book::InsertSheet(int32_t index, const char16_t* name, ISheetT* initSheet) {
     if (index < 0 || static_cast<size_t>(index) > sheets_.size()) {

@@ -140,18 +140,25 @@ void CellStore::SetComment(uint32_t row, uint32_t col, Comment comment) {
     comments_.insert_or_assign(CellKey(row, col), std::move(comment));
 }
 
-bool CellStore::EraseComment(uint32_t row, uint32_t col) { return comments_.erase(CellKey(row, col)) != 0; }
+bool CellStore::EraseComment(uint32_t row, uint32_t col) {
+    return comments_.erase(CellKey(row, col)) != 0;
+}
 
 namespace {
 
 bool SameCell(const Cell& a, const Cell& b) {
     if (a.col != b.col || a.kind != b.kind || a.flags != b.flags || a.format != b.format) return false;
     switch (a.kind) {
-        case CellKind::Blank: return true;
-        case CellKind::Number: return a.value.number == b.value.number;
-        case CellKind::String: return a.value.string == b.value.string;
-        case CellKind::Boolean: return a.value.boolean == b.value.boolean;
-        case CellKind::Error: return a.value.error == b.value.error;
+        case CellKind::Blank:
+            return true;
+        case CellKind::Number:
+            return a.value.number == b.value.number;
+        case CellKind::String:
+            return a.value.string == b.value.string;
+        case CellKind::Boolean:
+            return a.value.boolean == b.value.boolean;
+        case CellKind::Error:
+            return a.value.error == b.value.error;
     }
     return false;
 }
@@ -159,7 +166,8 @@ bool SameCell(const Cell& a, const Cell& b) {
 }  // namespace
 
 bool operator==(const CellStore& a, const CellStore& b) {
-    if (a.rows_.size() != b.rows_.size() || a.formulas_ != b.formulas_ || a.comments_ != b.comments_) return false;
+    if (a.rows_.size() != b.rows_.size() || a.formulas_ != b.formulas_ || a.comments_ != b.comments_)
+        return false;
     for (size_t r = 0; r < a.rows_.size(); ++r) {
         const RowCells& ra = a.rows_[r];
         const RowCells& rb = b.rows_[r];

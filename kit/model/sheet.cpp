@@ -25,9 +25,9 @@ bool Sheet::CheckCell(int32_t row, int32_t col) {
     if (row >= 0 && col >= 0 && static_cast<uint32_t>(row) < limits.rows &&
         static_cast<uint32_t>(col) < limits.columns)
         return true;
-    return book_->Fail("cell (row " + std::to_string(row) + ", column " + std::to_string(col) + ") is outside the " +
-                       FileKindName(book_->fileKind()) + " grid: rows 0-" + std::to_string(limits.rows - 1) +
-                       ", columns 0-" + std::to_string(limits.columns - 1));
+    return book_->Fail("cell (row " + std::to_string(row) + ", column " + std::to_string(col) +
+                       ") is outside the " + FileKindName(book_->fileKind()) + " grid: rows 0-" +
+                       std::to_string(limits.rows - 1) + ", columns 0-" + std::to_string(limits.columns - 1));
 }
 
 bool Sheet::Locate(int32_t row, int32_t col, Cell** cell) {
@@ -41,11 +41,16 @@ namespace {
 const char* Holding(const Cell* cell) {
     if (!cell) return "is empty";
     switch (cell->kind) {
-        case CellKind::Blank: return "is blank";
-        case CellKind::Number: return "holds a number";
-        case CellKind::String: return "holds a string";
-        case CellKind::Boolean: return "holds a boolean";
-        case CellKind::Error: return "holds an error value";
+        case CellKind::Blank:
+            return "is blank";
+        case CellKind::Number:
+            return "holds a number";
+        case CellKind::String:
+            return "holds a string";
+        case CellKind::Boolean:
+            return "holds a boolean";
+        case CellKind::Error:
+            return "holds an error value";
     }
     return "holds an unknown value";
 }
@@ -82,11 +87,16 @@ kit::CellType Sheet::CellType(int32_t row, int32_t col) {
     book_->Ok();
     if (!cell) return kit::CellType::Empty;
     switch (cell->kind) {
-        case CellKind::Blank: return kit::CellType::Blank;
-        case CellKind::Number: return kit::CellType::Number;
-        case CellKind::String: return kit::CellType::String;
-        case CellKind::Boolean: return kit::CellType::Boolean;
-        case CellKind::Error: return kit::CellType::Error;
+        case CellKind::Blank:
+            return kit::CellType::Blank;
+        case CellKind::Number:
+            return kit::CellType::Number;
+        case CellKind::String:
+            return kit::CellType::String;
+        case CellKind::Boolean:
+            return kit::CellType::Boolean;
+        case CellKind::Error:
+            return kit::CellType::Error;
     }
     return kit::CellType::Empty;
 }
@@ -101,7 +111,8 @@ bool Sheet::IsFormula(int32_t row, int32_t col) {
 bool Sheet::IsDate(int32_t row, int32_t col) {
     Cell* cell = nullptr;
     if (!Locate(row, col, &cell)) return false;
-    const bool isDate = cell && cell->kind == CellKind::Number && book_->styles().IsDateFormat(FormatIndexOf(cell));
+    const bool isDate =
+        cell && cell->kind == CellKind::Number && book_->styles().IsDateFormat(FormatIndexOf(cell));
     book_->Ok();
     return isDate;
 }
@@ -138,8 +149,8 @@ bool Sheet::CopyCell(int32_t rowSrc, int32_t colSrc, int32_t rowDst, int32_t col
     const auto dstCol = static_cast<uint32_t>(colDst);
     const Cell copy = *source;  // the store may move cells when the destination is inserted
     if (copy.HasFormula()) {
-        const std::u16string* formula = content_.cells.Formula(static_cast<uint32_t>(rowSrc),
-                                                               static_cast<uint32_t>(colSrc));
+        const std::u16string* formula =
+            content_.cells.Formula(static_cast<uint32_t>(rowSrc), static_cast<uint32_t>(colSrc));
         content_.cells.PutFormula(dstRow, dstCol, copy, formula ? *formula : std::u16string());
     } else {
         content_.cells.Put(dstRow, dstCol, copy);

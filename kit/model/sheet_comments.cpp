@@ -16,8 +16,8 @@ const char16_t* Sheet::ReadComment(int32_t row, int32_t col) {
     return text;
 }
 
-void Sheet::WriteComment(int32_t row, int32_t col, const char16_t* value, const char16_t* author, int32_t width,
-                         int32_t height) {
+void Sheet::WriteComment(int32_t row, int32_t col, const char16_t* value, const char16_t* author,
+                         int32_t width, int32_t height) {
     Cell* cell = nullptr;
     if (!Locate(row, col, &cell) || !CheckCellText(value, "comment text")) return;
     const std::u16string_view authorText = author ? std::u16string_view(author) : std::u16string_view();

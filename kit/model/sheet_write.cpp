@@ -19,8 +19,10 @@ bool IsErrorValue(kit::ErrorType error) {
         case ErrorType::Ref:
         case ErrorType::Name:
         case ErrorType::Num:
-        case ErrorType::NA: return true;
-        case ErrorType::NoError: return false;
+        case ErrorType::NA:
+            return true;
+        case ErrorType::NoError:
+            return false;
     }
     return false;
 }

@@ -70,8 +70,11 @@ class ModuleTest : public ::testing::Test {
         host_ = std::make_unique<sim::Host>(HQ_MODULE_PATH);
         host_->Init();
     }
+    // Workbooks live until they are released; release every one the test made (a second release of
+    // one the test released itself just fails).
     void TearDown() override {
         fmwrapper::ClearFaults();
+        for (double book : books_) host_->Call("QT_Book_Release", {Num(book)});
         host_.reset();
     }
 
@@ -107,13 +110,23 @@ class ModuleTest : public ::testing::Test {
         return seen;
     }
 
-    double NewXmlBook() { return OkNumber("QT_XlCreateXMLBook"); }
-    double NewXlsBook() { return OkNumber("QT_XlCreateBook"); }
+    double NewXmlBook() { return Track(OkNumber("QT_XlCreateXMLBook")); }
+    double NewXlsBook() { return Track(OkNumber("QT_XlCreateBook")); }
+
+  public:
+    // Releases the workbook when the test ends.
+    double Track(double book) {
+        books_.push_back(book);
+        return book;
+    }
+
+  protected:
     double AddSheet(double book, const std::string& name) {
         return OkNumber("QT_Book_AddSheet", {Num(book), Txt(name)});
     }
 
     std::unique_ptr<sim::Host> host_;
+    std::vector<double> books_;
 };
 
 // A workbook of the XLSX kind with one sheet "Data", made fresh for each test.

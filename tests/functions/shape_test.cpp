@@ -17,6 +17,17 @@ TEST_F(ShapeTest, CreationCallsInARowGiveConsecutiveHandles) {
     EXPECT_EQ(OkNumber("QT_Book_SheetCount", {Num(xlsx)}), 0);
 }
 
+TEST_F(ShapeTest, EachCreationFunctionMakesAWorkbookOfItsFormat) {
+    // Row 70000 lies outside the XLS grid and inside the XLSX grid.
+    const double xlsSheet = AddSheet(NewXlsBook(), "S");
+    const LastErrorSeen seen = Fails("QT_Sheet_WriteNum", {Num(xlsSheet), Num(70000), Num(0), Num(1)});
+    EXPECT_EQ(seen.code, 1);
+    EXPECT_NE(seen.message.find("XLS"), std::string::npos) << seen.message;
+
+    const double xlsxSheet = AddSheet(NewXmlBook(), "S");
+    EXPECT_EQ(OkNumber("QT_Sheet_WriteNum", {Num(xlsxSheet), Num(70000), Num(0), Num(1)}), 1);
+}
+
 TEST_F(ShapeTest, CreationTakesNoArguments) {
     EXPECT_THROW(Call("QT_XlCreateXMLBook", {Num(1)}), sim::HostError);
 }
@@ -103,8 +114,9 @@ TEST_F(ShapeTest, FailedWriteLeavesNoResultAndTheFailedCheckRegistersNothing) {
 // calls whose failures are not swallowed). Whenever the call ends with code 7 (out of memory) or -1
 // (another host failure), no result is set and the last error message is the earlier failure's, or
 // empty when the failure came after the workbook check had already cleared it.
-void ExpectHostFailuresKeepEarlierMessage(sim::Host& host, int32_t faultCode, double expectedCode) {
-    const double book = NumberOf(host.Call("QT_XlCreateXMLBook", {}).result);
+void ExpectHostFailuresKeepEarlierMessage(ModuleTest& test, sim::Host& host, int32_t faultCode,
+                                          double expectedCode) {
+    const double book = test.Track(NumberOf(host.Call("QT_XlCreateXMLBook", {}).result));
     ASSERT_EQ(host.Call("QT_Book_AddSheet", {Num(book), Txt("S")}).code, 0);
     const sim::CallOutcome saved = host.Call("QT_Book_SaveRaw", {Num(book), Txt("b.xlsx")});
     ASSERT_EQ(saved.code, 0);
@@ -140,11 +152,11 @@ void ExpectHostFailuresKeepEarlierMessage(sim::Host& host, int32_t faultCode, do
 }
 
 TEST_F(ShapeTest, OutOfMemoryGivesCode7AndKeepsThePreviousMessage) {
-    ExpectHostFailuresKeepEarlierMessage(*host_, 1, 7);
+    ExpectHostFailuresKeepEarlierMessage(*this, *host_, 1, 7);
 }
 
 TEST_F(ShapeTest, OtherHostFailureGivesCodeMinus1AndKeepsThePreviousMessage) {
-    ExpectHostFailuresKeepEarlierMessage(*host_, 2, -1);
+    ExpectHostFailuresKeepEarlierMessage(*this, *host_, 2, -1);
 }
 
 }  // namespace

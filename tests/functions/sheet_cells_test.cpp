@@ -113,11 +113,10 @@ TEST_F(CellTest, ValuesWrittenAreReadBack) {
 }
 
 TEST_F(CellTest, ReadOfACellWithoutTextSucceedsWithoutResult) {
-    for (const char* name : {"QT_Sheet_ReadStr", "QT_Sheet_ReadComment"}) {
-        const sim::CallOutcome outcome = Call(name, At(4, 4));
-        EXPECT_EQ(outcome.code, 0) << name;
-        EXPECT_TRUE(IsUntouched(outcome.result)) << name;
-    }
+    Ok("QT_Sheet_WriteNum", At(4, 4, {Num(1)}));
+    const sim::CallOutcome outcome = Call("QT_Sheet_ReadComment", At(4, 4));
+    EXPECT_EQ(outcome.code, 0);
+    EXPECT_TRUE(IsUntouched(outcome.result));
 }
 
 TEST_F(CellTest, FormulasKeepTheirTextAndTheValueGivenWithThem) {

@@ -76,6 +76,10 @@ TEST_F(EvaluatorTest, WhatStopsAScriptNamesThePosition) {
               "line 1, column 1: HostExport expects a file path as a text");
     EXPECT_NE(ErrorOf("HostFile ( \"/nonexistent/x.png\" )").find("HostFile: cannot open /nonexistent/x.png"),
               std::string::npos);
+    // An unknown function stops the line before its arguments run (TM_Fail would record 3).
+    EXPECT_EQ(Shown("TM_Add ( 0 ; 0 )"), "0 0");
+    EXPECT_EQ(ErrorOf("TM_Nope ( TM_Fail ( 3 ) )"), "line 1, column 1: unknown function TM_Nope");
+    EXPECT_EQ(Shown("QT_GetLastError"), "0 0");
     // An assignment that fails assigns nothing.
     EXPECT_EQ(ErrorOf("$v = TM_Nope"), "line 1, column 6: unknown function TM_Nope");
     EXPECT_EQ(evaluator_.Variable("v"), nullptr);

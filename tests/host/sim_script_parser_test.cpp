@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -36,6 +38,25 @@ struct ValidLine {
     const char* line;
     const char* parsed;
 };
+
+// Test names show the line, with control characters and non-ASCII bytes escaped.
+std::string Printable(const char* line) {
+    std::string shown;
+    for (const char* p = line; *p != '\0'; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte < 0x20 || byte >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += *p;
+        }
+    }
+    return shown;
+}
+void PrintTo(const ValidLine& c, std::ostream* os) {
+    *os << Printable(c.line);
+}
 
 class ValidLines : public testing::TestWithParam<ValidLine> {};
 
@@ -77,6 +98,10 @@ struct InvalidLine {
     int column;
     const char* message;  // a part of the message
 };
+
+void PrintTo(const InvalidLine& c, std::ostream* os) {
+    *os << Printable(c.line);
+}
 
 class InvalidLines : public testing::TestWithParam<InvalidLine> {};
 

@@ -14,8 +14,8 @@
 namespace kit {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::BookPtr;
+using ::testing::HasSubstr;
 using testing::Message;
 using testing::NewXls;
 using testing::NewXlsx;
@@ -135,7 +135,8 @@ TEST(ModelBook, MoveSheetReorders) {
         int32_t dst;
         std::u16string order;
     };
-    const Case cases[] = {{0, 3, u"BCDA"}, {3, 0, u"DABC"}, {1, 2, u"ACBD"}, {2, 1, u"ACBD"}, {2, 2, u"ABCD"}};
+    const Case cases[] = {
+        {0, 3, u"BCDA"}, {3, 0, u"DABC"}, {1, 2, u"ACBD"}, {2, 1, u"ACBD"}, {2, 2, u"ABCD"}};
     for (const Case& c : cases) {
         BookPtr book = NewXlsx();
         for (const char16_t* name : {u"A", u"B", u"C", u"D"}) book->AddSheet(name, nullptr);

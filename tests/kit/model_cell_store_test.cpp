@@ -46,9 +46,16 @@ TEST(CellStore, CellsStayInRowAndColumnOrderWhateverTheWriteOrder) {
 TEST(CellStore, AppendInOrderAndOutOfOrderGivesTheSameStore) {
     CellStore appended;
     CellStore put;
-    const std::pair<uint32_t, uint32_t> sequence[] = {{0, 0}, {0, 5}, {3, 1}, {3, 2}, {9, 0},
+    const std::pair<uint32_t, uint32_t> sequence[] = {{0, 0},
+                                                      {0, 5},
+                                                      {3, 1},
+                                                      {3, 2},
+                                                      {9, 0},
                                                       // out of order: the reader's fast path must fall back
-                                                      {3, 0}, {0, 5}, {1, 16383}, {9, 0}};
+                                                      {3, 0},
+                                                      {0, 5},
+                                                      {1, 16383},
+                                                      {9, 0}};
     double value = 0;
     for (auto [row, col] : sequence) {
         appended.Append(row, col, Cell::Number(value, 0));
@@ -119,8 +126,9 @@ TEST(SharedStrings, InternsEachTextOnce) {
     EXPECT_EQ(strings.Count(), 2u);
     EXPECT_EQ(strings.At(a), u"alpha");
     // Many short texts (stored inline in their string objects) keep their indexes as the table grows.
-    for (int i = 0; i < 5000; ++i) strings.Intern(std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"#" +
-                                                  std::u16string(1, static_cast<char16_t>(0x100 + i)));
+    for (int i = 0; i < 5000; ++i)
+        strings.Intern(std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"#" +
+                       std::u16string(1, static_cast<char16_t>(0x100 + i)));
     EXPECT_EQ(strings.Intern(u"alpha"), a);
     EXPECT_EQ(strings.Intern(u"a#\u0100"), 2u);
 }

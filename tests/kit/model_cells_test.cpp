@@ -13,15 +13,15 @@
 namespace kit {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::BookPtr;
+using ::testing::HasSubstr;
 using testing::Message;
 using testing::NewXls;
 using testing::NewXlsx;
 using testing::Text;
 
 class CellsTest : public ::testing::Test {
-protected:
+  protected:
     BookPtr book = NewXlsx();
     ISheetT* sheet = book->AddSheet(u"Cells", nullptr);
 };
@@ -100,10 +100,18 @@ TEST(CellGrid, LimitsFollowTheFormat) {
         bool inside;
     };
     const Case cases[] = {
-        {true, 0, 0, true},          {true, 65535, 255, true},       {true, 65536, 0, false},
-        {true, 0, 256, false},       {true, -1, 0, false},           {true, 0, -1, false},
-        {false, 1048575, 16383, true}, {false, 1048576, 0, false},   {false, 0, 16384, false},
-        {false, 65536, 256, true},   {false, INT32_MIN, 0, false},   {false, 0, INT32_MAX, false},
+        {true, 0, 0, true},
+        {true, 65535, 255, true},
+        {true, 65536, 0, false},
+        {true, 0, 256, false},
+        {true, -1, 0, false},
+        {true, 0, -1, false},
+        {false, 1048575, 16383, true},
+        {false, 1048576, 0, false},
+        {false, 0, 16384, false},
+        {false, 65536, 256, true},
+        {false, INT32_MIN, 0, false},
+        {false, 0, INT32_MAX, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.xls ? "XLS " : "XLSX ") << c.row << "," << c.col);
@@ -114,8 +122,9 @@ TEST(CellGrid, LimitsFollowTheFormat) {
             EXPECT_EQ(sheet->ReadNum(c.row, c.col, nullptr), 1);
             EXPECT_EQ(Message(*book), "ok");
         } else {
-            EXPECT_THAT(Message(*book), HasSubstr(c.xls ? "outside the XLS grid: rows 0-65535, columns 0-255"
-                                                        : "outside the XLSX grid: rows 0-1048575, columns 0-16383"));
+            EXPECT_THAT(Message(*book),
+                        HasSubstr(c.xls ? "outside the XLS grid: rows 0-65535, columns 0-255"
+                                        : "outside the XLSX grid: rows 0-1048575, columns 0-16383"));
             // Reads of such a cell are refused the same way.
             book->SheetCount();
             EXPECT_EQ(sheet->CellType(c.row, c.col), CellType::Empty);

@@ -16,12 +16,20 @@ struct ReleaseBook {
 };
 using BookPtr = std::unique_ptr<IBookT, ReleaseBook>;
 
-inline BookPtr NewXlsx() { return BookPtr(CreateXmlBook()); }
-inline BookPtr NewXls() { return BookPtr(CreateXlsBook()); }
+inline BookPtr NewXlsx() {
+    return BookPtr(CreateXmlBook());
+}
+inline BookPtr NewXls() {
+    return BookPtr(CreateXlsBook());
+}
 
-inline std::string Message(const IBookT& book) { return book.ErrorMessage(); }
+inline std::string Message(const IBookT& book) {
+    return book.ErrorMessage();
+}
 
 // A text the kit returned, copied (or "<null>" for none) so it outlives the next call.
-inline std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : u"<null>"; }
+inline std::u16string Text(const char16_t* text) {
+    return text ? std::u16string(text) : u"<null>";
+}
 
 }  // namespace kit::testing

@@ -12,11 +12,15 @@ class IFormatT;
 
 class ISheetT {
   public:
-    // Cells. A read that takes `format` stores the cell's format object there (format may be null).
-    // A write whose format is null keeps the format the cell had (the default format for a new cell).
+    // Cells. Positions outside the workbook's grid are refused (XLS rows 0-65535, columns 0-255; XLSX
+    // rows 0-1048575, columns 0-16383), and so are texts over 32767 characters and numbers that are not
+    // finite. A read of a value the cell does not hold is refused with a message saying what it holds.
+    // A read that takes `format` stores the cell's format object there when it succeeds (format may be
+    // null). A write whose format is null keeps the format the cell had (the default for a new cell).
     virtual kit::CellType CellType(int32_t row, int32_t col) = 0;
     virtual bool IsFormula(int32_t row, int32_t col) = 0;
     virtual IFormatT* CellFormat(int32_t row, int32_t col) = 0;
+    // A null format gives the cell the default format; formatting an empty cell makes it blank.
     virtual void SetCellFormat(int32_t row, int32_t col, IFormatT* format) = 0;
     virtual const char16_t* ReadStr(int32_t row, int32_t col, IFormatT** format) = 0;
     // type must be CellType::String.
@@ -27,7 +31,8 @@ class ISheetT {
     virtual bool ReadBool(int32_t row, int32_t col, IFormatT** format) = 0;
     // error ErrorType::NoError writes the boolean; an error value writes that error value instead.
     virtual bool WriteBool(int32_t row, int32_t col, bool value, IFormatT* format, kit::ErrorType error) = 0;
-    // True when the cell is blank (a format and no value).
+    // True when the cell is blank (a format and no value). Gives the format of any cell in the grid, the
+    // default format for an empty one, as ReadFormula does.
     virtual bool ReadBlank(int32_t row, int32_t col, IFormatT** format) = 0;
     virtual bool WriteBlank(int32_t row, int32_t col, IFormatT* format) = 0;
     // The formula text without a leading "=", or null (and "ok") when the cell holds no formula.
@@ -49,7 +54,8 @@ class ISheetT {
     // The cell's error value, ErrorType::NoError when it holds none.
     virtual kit::ErrorType ReadError(int32_t row, int32_t col) = 0;
     virtual void WriteError(int32_t row, int32_t col, kit::ErrorType error, IFormatT* format) = 0;
-    // Copies value, formula and format (not the comment) of one cell to another of the same sheet.
+    // Copies value, formula text (unchanged) and format, not the comment, of one cell to another of the
+    // same sheet. An empty source cell is refused (the destination stays as it was).
     virtual bool CopyCell(int32_t rowSrc, int32_t colSrc, int32_t rowDst, int32_t colDst) = 0;
 
   protected:

@@ -1,0 +1,137 @@
+// QT_Sheet_WriteNum through the plug-in's call path: the real module loaded by the host stand-in, a
+// workbook and a sheet made with QT_XlCreateXMLBook and QT_Book_AddSheet, then one call per cell.
+// The argument vector is built once; each call only moves the cell to the next position, so the time is
+// the call's, not the building of its arguments.
+#include <benchmark/benchmark.h>
+#include <fmwrapper/host.h>
+#include <sim/host.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+
+namespace hqbench {
+namespace {
+
+// A started module with one XLSX workbook and one sheet, made through the module's own functions.
+class ModuleSession {
+  public:
+    ModuleSession() : host_(HQ_MODULE_PATH) {
+        host_.Init();
+        const double book = HandleFrom("QT_XlCreateXMLBook", {});
+        sheet_ =
+            HandleFrom("QT_Book_AddSheet", {fmwrapper::NumberValue(book), fmwrapper::TextValue(u"Numbers")});
+        writeNum_ = host_.Find("QT_Sheet_WriteNum");
+        if (writeNum_ == nullptr || writeNum_->callback == nullptr) {
+            throw std::runtime_error("the module registered no QT_Sheet_WriteNum");
+        }
+    }
+
+    sim::Host& Host() { return host_; }
+    double Sheet() const { return sheet_; }
+    const fmwrapper::Registration& WriteNum() const { return *writeNum_; }
+
+    // The arguments of QT_Sheet_WriteNum ( sheet ; row ; col ; value ) for the first cell.
+    std::vector<fmx_Data> WriteNumArguments() const {
+        return {fmwrapper::NumberValue(sheet_), fmwrapper::NumberValue(0), fmwrapper::NumberValue(0),
+                fmwrapper::NumberValue(NumberAt(0, 0))};
+    }
+
+    // The last error the module reports, for a failure message.
+    std::string LastError() {
+        const sim::CallOutcome code = host_.Call("QT_GetLastError", {});
+        const sim::CallOutcome message = host_.Call("QT_GetLastErrorMessage", {});
+        return "error " + fmwrapper::Utf16ToUtf8(fmwrapper::DataAsText(code.result)) + ": " +
+               fmwrapper::Utf16ToUtf8(fmwrapper::DataAsText(message.result));
+    }
+
+  private:
+    double HandleFrom(const char* name, std::vector<fmx_Data> args) {
+        const sim::CallOutcome outcome = host_.Call(name, std::move(args));
+        if (outcome.code != 0 || outcome.result.kind != fmx_Data::Kind::Number) {
+            throw std::runtime_error(std::string(name) + " failed: " + LastError());
+        }
+        return outcome.result.number.value;
+    }
+
+    sim::Host host_;
+    double sheet_ = 0;
+    const fmwrapper::Registration* writeNum_ = nullptr;
+};
+
+// Walks the cells of the numeric grid row by row and starts over at its end, so the sheet grows to the
+// grid's million cells and then overwrites them.
+struct CellCursor {
+    int32_t row = 0;
+    int32_t col = 0;
+    void Next() {
+        if (++col == kNumberCols) {
+            col = 0;
+            if (++row == kNumberRows) row = 0;
+        }
+    }
+};
+
+std::unique_ptr<ModuleSession> StartSession(benchmark::State& state) {
+    try {
+        return std::make_unique<ModuleSession>();
+    } catch (const std::exception& failure) {
+        state.SkipWithError(failure.what());
+        return nullptr;
+    }
+}
+
+// The callback as a host calls it once it has found the registration: one prebuilt argument vector,
+// one result value reused across calls.
+void BM_ModuleWriteNumCallback(benchmark::State& state) {
+    std::unique_ptr<ModuleSession> session = StartSession(state);
+    if (!session) return;
+    const fmwrapper::Registration& writeNum = session->WriteNum();
+    fmx_DataVect arguments;
+    arguments.values = session->WriteNumArguments();
+    fmx_ExprEnv environment;
+    fmx_Data result;
+    CellCursor cell;
+    for (auto _ : state) {
+        arguments.values[1].number.value = cell.row;
+        arguments.values[2].number.value = cell.col;
+        arguments.values[3].number.value = NumberAt(cell.row, cell.col);
+        const fmx_errcode code = writeNum.callback(writeNum.id, &environment, &arguments, &result);
+        if (code != 0) {
+            state.SkipWithError(("QT_Sheet_WriteNum failed: " + session->LastError()).c_str());
+            break;
+        }
+        cell.Next();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ModuleWriteNumCallback)->Unit(benchmark::kNanosecond);
+
+// The same through sim::Host::Call by id, which also checks the argument count and copies the argument
+// vector into the call: the stand-in's own cost on top of the callback.
+void BM_ModuleWriteNumHostCall(benchmark::State& state) {
+    std::unique_ptr<ModuleSession> session = StartSession(state);
+    if (!session) return;
+    const int16_t id = session->WriteNum().id;
+    std::vector<fmx_Data> arguments = session->WriteNumArguments();
+    CellCursor cell;
+    for (auto _ : state) {
+        arguments[1].number.value = cell.row;
+        arguments[2].number.value = cell.col;
+        arguments[3].number.value = NumberAt(cell.row, cell.col);
+        const sim::CallOutcome outcome = session->Host().Call(id, arguments);
+        if (outcome.code != 0) {
+            state.SkipWithError(("QT_Sheet_WriteNum failed: " + session->LastError()).c_str());
+            break;
+        }
+        cell.Next();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ModuleWriteNumHostCall)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+}  // namespace hqbench

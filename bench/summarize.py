@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Prints the figures of the benchmark runs (Google Benchmark JSON files) and compares them with the targets:
+saving 1M numeric cells at least as fast as libxlsxwriter's constant-memory mode, loading them in under
+1 s, under 24 bytes per numeric cell in a book, QT_Sheet_WriteNum under 1 microsecond per call."""
+import json
+import sys
+
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def load(paths):
+    runs = {}
+    for path in paths:
+        with open(path) as handle:
+            for run in json.load(handle).get("benchmarks", []):
+                if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
+                    continue
+                name = run["run_name"].split("/")[0]
+                runs[name] = run
+    return runs
+
+
+def millis(run):
+    return run["real_time"] * TO_MS[run["time_unit"]]
+
+
+def main(paths):
+    runs = load(paths)
+    print(f"{'benchmark':40} {'time':>14} {'peak RSS':>10} {'peak growth':>12}  other")
+    for name, run in runs.items():
+        if run.get("error_occurred"):
+            print(f"{name:40} FAILED: {run.get('error_message', '')}")
+            continue
+        ms = millis(run)
+        time = f"{ms * 1e6:.0f} ns" if ms < 0.01 else f"{ms:.1f} ms"
+        peak = f"{run['peak_rss_MB']:.1f} MB" if "peak_rss_MB" in run else "-"
+        growth = f"{run['peak_growth_MB']:.1f} MB" if "peak_growth_MB" in run else "-"
+        other = ", ".join(f"{key}={run[key]:.4g}" for key in ("bytes_per_cell_rss", "bytes_per_cell_heap", "file_MB")
+                          if key in run)
+        print(f"{name:40} {time:>14} {peak:>10} {growth:>12}  {other}")
+
+    def figure(name, pick=millis):
+        run = runs.get(name)
+        return None if run is None or run.get("error_occurred") else pick(run)
+
+    print("\ntargets")
+    peer = figure("BM_XlsxwriterConstantMemoryNumbers")
+    save = figure("BM_KitSaveNumbers")
+    write_save = figure("BM_KitWriteAndSaveNumbers")
+    load_ms = figure("BM_KitLoadNumbers")
+    per_cell = figure("BM_KitBytesPerNumericCell", lambda run: run["bytes_per_cell_rss"])
+    call_ns = figure("BM_ModuleWriteNumCallback", lambda run: millis(run) * 1e6)
+
+    def verdict(ok):
+        return "met" if ok else "MISSED"
+
+    if peer and save:
+        print(f"  save 1M numbers: {save:.0f} ms, libxlsxwriter constant memory {peer:.0f} ms, "
+              f"ratio {save / peer:.2f} ({verdict(save <= peer)})")
+    if peer and write_save:
+        print(f"  write+save 1M numbers: {write_save:.0f} ms, ratio to libxlsxwriter {write_save / peer:.2f}")
+    if load_ms is not None:
+        print(f"  load 1M numbers: {load_ms:.0f} ms, target under 1000 ms ({verdict(load_ms < 1000)})")
+    if per_cell is not None:
+        print(f"  bytes per numeric cell: {per_cell:.1f}, target under 24 ({verdict(per_cell < 24)})")
+    if call_ns is not None:
+        print(f"  QT_Sheet_WriteNum per call: {call_ns:.0f} ns, target under 1000 ns ({verdict(call_ns < 1000)})")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
