@@ -86,12 +86,13 @@ std::unique_ptr<ModuleSession> StartSession(benchmark::State& state) {
 
 // The callback as a host calls it once it has found the registration: one prebuilt argument vector,
 // one result value reused across calls.
-void BM_ModuleWriteNumCallback(benchmark::State& state) {
+void RunWriteNumCallback(benchmark::State& state, bool withFormatArgument) {
     std::unique_ptr<ModuleSession> session = StartSession(state);
     if (!session) return;
     const fmwrapper::Registration& writeNum = session->WriteNum();
     fmx_DataVect arguments;
     arguments.values = session->WriteNumArguments();
+    if (withFormatArgument) arguments.values.push_back(fmwrapper::NumberValue(0));
     fmx_ExprEnv environment;
     fmx_Data result;
     CellCursor cell;
@@ -108,7 +109,19 @@ void BM_ModuleWriteNumCallback(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// QT_Sheet_WriteNum ( sheet ; row ; col ; value ): the common call, without the optional format.
+void BM_ModuleWriteNumCallback(benchmark::State& state) {
+    RunWriteNumCallback(state, false);
+}
 BENCHMARK(BM_ModuleWriteNumCallback)->Unit(benchmark::kNanosecond);
+
+// QT_Sheet_WriteNum ( sheet ; row ; col ; value ; 0 ): the format given as none. Set beside the call
+// above, it shows what reading an absent optional argument costs.
+void BM_ModuleWriteNumCallbackFormatNone(benchmark::State& state) {
+    RunWriteNumCallback(state, true);
+}
+BENCHMARK(BM_ModuleWriteNumCallbackFormatNone)->Unit(benchmark::kNanosecond);
 
 // The same through sim::Host::Call by id, which also checks the argument count and copies the argument
 // vector into the call: the stand-in's own cost on top of the callback.

@@ -26,18 +26,20 @@ def millis(run):
 
 def main(paths):
     runs = load(paths)
-    print(f"{'benchmark':40} {'time':>14} {'peak RSS':>10} {'peak growth':>12}  other")
+    print(f"{'benchmark':40} {'time':>12} {'per item':>10} {'peak RSS':>10} {'peak growth':>12}  other")
     for name, run in runs.items():
         if run.get("error_occurred"):
             print(f"{name:40} FAILED: {run.get('error_message', '')}")
             continue
         ms = millis(run)
         time = f"{ms * 1e6:.0f} ns" if ms < 0.01 else f"{ms:.1f} ms"
+        # items are cells, strings or calls; the rate is per real second.
+        per_item = f"{1e9 / run['items_per_second']:.0f} ns" if run.get("items_per_second") else "-"
         peak = f"{run['peak_rss_MB']:.1f} MB" if "peak_rss_MB" in run else "-"
         growth = f"{run['peak_growth_MB']:.1f} MB" if "peak_growth_MB" in run else "-"
         other = ", ".join(f"{key}={run[key]:.4g}" for key in ("bytes_per_cell_rss", "bytes_per_cell_heap", "file_MB")
                           if key in run)
-        print(f"{name:40} {time:>14} {peak:>10} {growth:>12}  {other}")
+        print(f"{name:40} {time:>12} {per_item:>10} {peak:>10} {growth:>12}  {other}")
 
     def figure(name, pick=millis):
         run = runs.get(name)

@@ -70,7 +70,11 @@ void Book::AdoptContent(Book& loaded) {
     strings_ = std::move(loaded.strings_);
     styles_ = std::move(loaded.styles_);
     styles_.RebindViews(*this);
-    settings_ = std::move(loaded.settings_);
+    // The file decides its date system, reference style and template flag; RGB mode and the locale
+    // are how this program talks to the workbook, so they survive a load.
+    settings_.refR1C1 = loaded.settings_.refR1C1;
+    settings_.date1904 = loaded.settings_.date1904;
+    settings_.isTemplate = loaded.settings_.isTemplate;
 
     loaded.sheets_.clear();
     loaded.active_ = 0;

@@ -89,7 +89,8 @@ bool Book::LoadInfo(const char16_t* filename) {
     });
 }
 
-bool Book::LoadRaw(const uint8_t* data, uint32_t size, int32_t sheetIndex, int32_t firstRow, int32_t lastRow) {
+bool Book::LoadRaw(const uint8_t* data, uint32_t size, int32_t sheetIndex, int32_t firstRow,
+                   int32_t lastRow) {
     return Guarded(*this, [&] {
         if (data == nullptr && size != 0) throw xlsx::PackageError("no data given");
         xlsx::ReadOptions options;

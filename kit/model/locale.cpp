@@ -44,12 +44,21 @@ bool IsLanguageCode(std::string_view s) {
     return std::find(kLanguages.begin(), kLanguages.end(), lower) != kLanguages.end();
 }
 
+// The name as it may stand in a message: printable ASCII, anything else as '?'.
+std::string Printable(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c < 0x20 || c > 0x7E) c = '?';
+    }
+    return out;
+}
+
 }  // namespace
 
 bool IsAcceptedLocale(std::string_view name, std::string* error) {
     auto refuse = [&](const std::string& why) {
         if (error) {
-            *error = "unknown locale \"" + std::string(name.substr(0, 64)) + "\": " + why +
+            *error = "unknown locale \"" + Printable(name.substr(0, 64)) + "\": " + why +
                      " (try \"UTF-8\" or a name such as \"en_US.UTF-8\")";
         }
         return false;

@@ -156,15 +156,15 @@ std::optional<int> CustomNumFormats::Add(std::u16string_view code, std::string* 
         return std::nullopt;
     }
     if (auto builtIn = FindBuiltInNumFormat(code)) return builtIn;
-    for (size_t i = 0; i < codes_.size(); ++i) {
-        if (codes_[i] == code) return kFirstCustomNumFormatId + static_cast<int>(i);
-    }
+    if (auto it = ids_.find(std::u16string(code)); it != ids_.end()) return it->second;
     if (codes_.size() >= kMaxCustomNumFormats) {
         if (error) *error = "too many custom number formats";
         return std::nullopt;
     }
+    const int id = kFirstCustomNumFormatId + static_cast<int>(codes_.size());
     codes_.emplace_back(code);
-    return kFirstCustomNumFormatId + static_cast<int>(codes_.size() - 1);
+    ids_.emplace(codes_.back(), id);
+    return id;
 }
 
 const std::u16string* CustomNumFormats::Find(int id) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kit {
@@ -56,11 +57,15 @@ class CustomNumFormats {
     // The custom formats in id order: entry i has the id kFirstCustomNumFormatId + i.
     const std::vector<std::u16string>& codes() const { return codes_; }
 
-    void Clear() { codes_.clear(); }
-    bool operator==(const CustomNumFormats&) const = default;
+    void Clear() {
+        codes_.clear();
+        ids_.clear();
+    }
+    bool operator==(const CustomNumFormats& other) const { return codes_ == other.codes_; }
 
   private:
     std::vector<std::u16string> codes_;
+    std::unordered_map<std::u16string, int> ids_;  // code -> id, so adding stays fast with many codes
 };
 
 // The message for a number format id that is neither built in nor a custom format of the book.

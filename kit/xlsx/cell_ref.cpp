@@ -43,8 +43,12 @@ std::string ColumnLetters(int32_t col) {
     return letters;
 }
 
-std::string FormatCellRef(int32_t row, int32_t col) { return ColumnLetters(col) + std::to_string(row + 1); }
+std::string FormatCellRef(int32_t row, int32_t col) {
+    return ColumnLetters(col) + std::to_string(row + 1);
+}
 
-std::string FormatCellRef(const CellRef& ref) { return FormatCellRef(ref.row, ref.col); }
+std::string FormatCellRef(const CellRef& ref) {
+    return FormatCellRef(ref.row, ref.col);
+}
 
 }  // namespace kit::xlsx

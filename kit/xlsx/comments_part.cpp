@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "model/cell_store.h"
@@ -36,11 +36,12 @@ std::string Anchor(uint32_t row, uint32_t col, int32_t width, int32_t height) {
     int64_t right = leftOffset + std::max(width, 1);
     int64_t bottom = topOffset + std::max(height, 1);
     char buf[128];
-    std::snprintf(buf, sizeof buf, "%lld, %lld, %lld, %lld, %lld, %lld, %lld, %lld", static_cast<long long>(leftCol),
-                  static_cast<long long>(leftOffset), static_cast<long long>(topRow),
-                  static_cast<long long>(topOffset), static_cast<long long>(leftCol + right / kColumnPixels),
-                  static_cast<long long>(right % kColumnPixels), static_cast<long long>(topRow + bottom / kRowPixels),
-                  static_cast<long long>(bottom % kRowPixels));
+    std::snprintf(
+        buf, sizeof buf, "%lld, %lld, %lld, %lld, %lld, %lld, %lld, %lld", static_cast<long long>(leftCol),
+        static_cast<long long>(leftOffset), static_cast<long long>(topRow), static_cast<long long>(topOffset),
+        static_cast<long long>(leftCol + right / kColumnPixels),
+        static_cast<long long>(right % kColumnPixels), static_cast<long long>(topRow + bottom / kRowPixels),
+        static_cast<long long>(bottom % kRowPixels));
     return buf;
 }
 
@@ -89,26 +90,30 @@ std::string WriteCommentsDrawing(const CellStore& cells, uint32_t firstShapeBloc
     xml.Attr("xmlns:o", "urn:schemas-microsoft-com:office:office");
     xml.Attr("xmlns:x", "urn:schemas-microsoft-com:office:excel");
     xml.Raw("<o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" data=\"" + idmap + "\"/></o:shapelayout>");
-    xml.Raw("<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
-            "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/>"
-            "<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>");
+    xml.Raw(
+        "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
+        "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/>"
+        "<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>");
     uint64_t shapeId = uint64_t{firstShapeBlock} * 1024 + 1;
     int zIndex = 1;
     for (const auto& [key, comment] : cells.comments()) {
         uint32_t row = KeyRow(key), col = KeyCol(key);
-        std::string style = "position:absolute;margin-left:" + Points(static_cast<int32_t>(col + 1) * kColumnPixels + 15) +
-                            ";margin-top:" + Points(row == 0 ? 2 : static_cast<int32_t>(row - 1) * kRowPixels + 10) +
-                            ";width:" + Points(std::max(comment.width, 1)) + ";height:" +
-                            Points(std::max(comment.height, 1)) + ";z-index:" + std::to_string(zIndex++) +
-                            ";visibility:hidden";
-        xml.Raw("<v:shape id=\"_x0000_s" + std::to_string(shapeId++) + "\" type=\"#_x0000_t202\" style=\"" + style +
-                "\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/>"
-                "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/>"
-                "<v:textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></v:textbox>"
-                "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" +
-                Anchor(row, col, comment.width, comment.height) +
-                "</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" + std::to_string(row) + "</x:Row><x:Column>" +
-                std::to_string(col) + "</x:Column></x:ClientData></v:shape>");
+        std::string style =
+            "position:absolute;margin-left:" + Points(static_cast<int32_t>(col + 1) * kColumnPixels + 15) +
+            ";margin-top:" + Points(row == 0 ? 2 : static_cast<int32_t>(row - 1) * kRowPixels + 10) +
+            ";width:" + Points(std::max(comment.width, 1)) +
+            ";height:" + Points(std::max(comment.height, 1)) + ";z-index:" + std::to_string(zIndex++) +
+            ";visibility:hidden";
+        xml.Raw(
+            "<v:shape id=\"_x0000_s" + std::to_string(shapeId++) + "\" type=\"#_x0000_t202\" style=\"" +
+            style +
+            "\" fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/>"
+            "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/>"
+            "<v:textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div></v:textbox>"
+            "<x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/><x:Anchor>" +
+            Anchor(row, col, comment.width, comment.height) +
+            "</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" + std::to_string(row) + "</x:Row><x:Column>" +
+            std::to_string(col) + "</x:Column></x:ClientData></v:shape>");
     }
     xml.Close();
     return xml.Take();
@@ -125,7 +130,8 @@ void ReadComments(const std::string& xml, std::string_view partName, CellStore& 
     }
     for (pugi::xml_node node : Children(Child(root, "commentList"), "comment")) {
         auto ref = ParseCellRef(Attribute(node, "ref").value());
-        if (!ref) ThrowNotPackage("part " + NameForMessage(partName) + ": a comment's cell reference is not valid");
+        if (!ref)
+            ThrowNotPackage("part " + NameForMessage(partName) + ": a comment's cell reference is not valid");
         if (ref->row < firstRow || ref->row > lastRow) continue;
         Comment comment;
         comment.text = PlainText(Child(node, "text"));
@@ -133,7 +139,8 @@ void ReadComments(const std::string& xml, std::string_view partName, CellStore& 
         if (authorId && *authorId >= 0 && static_cast<uint64_t>(*authorId) < authors.size()) {
             comment.author = authors[static_cast<size_t>(*authorId)];
         }
-        cells.SetComment(static_cast<uint32_t>(ref->row), static_cast<uint32_t>(ref->col), std::move(comment));
+        cells.SetComment(static_cast<uint32_t>(ref->row), static_cast<uint32_t>(ref->col),
+                         std::move(comment));
     }
 }
 
@@ -142,16 +149,23 @@ namespace {
 // A CSS length of a VML style ("96.75pt", "129px", "1.5in") in pixels at 96 DPI.
 std::optional<int32_t> LengthInPixels(std::string_view text) {
     size_t end = 0;
-    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.' || text[end] == '-')) ++end;
+    while (end < text.size() &&
+           ((text[end] >= '0' && text[end] <= '9') || text[end] == '.' || text[end] == '-'))
+        ++end;
     auto value = ParseDouble(text.substr(0, end));
     if (!value) return std::nullopt;
     std::string_view unit = text.substr(end);
     double pixels = *value;
-    if (unit == "pt") pixels = *value * 96 / 72;
-    else if (unit == "in") pixels = *value * 96;
-    else if (unit == "cm") pixels = *value * 96 / 2.54;
-    else if (unit == "mm") pixels = *value * 96 / 25.4;
-    else if (unit != "px" && !unit.empty()) return std::nullopt;
+    if (unit == "pt")
+        pixels = *value * 96 / 72;
+    else if (unit == "in")
+        pixels = *value * 96;
+    else if (unit == "cm")
+        pixels = *value * 96 / 2.54;
+    else if (unit == "mm")
+        pixels = *value * 96 / 25.4;
+    else if (unit != "px" && !unit.empty())
+        return std::nullopt;
     if (!(pixels >= 0 && pixels < 1e6)) return std::nullopt;
     return static_cast<int32_t>(std::lround(pixels));
 }

@@ -40,7 +40,8 @@ ContentTypes ParseContentTypes(const std::string& xml) {
         types.defaults[Lower(Attribute(node, "Extension").value())] = Attribute(node, "ContentType").value();
     }
     for (pugi::xml_node node : Children(root, "Override")) {
-        types.overrides.emplace_back(Attribute(node, "PartName").value(), Attribute(node, "ContentType").value());
+        types.overrides.emplace_back(Attribute(node, "PartName").value(),
+                                     Attribute(node, "ContentType").value());
     }
     return types;
 }

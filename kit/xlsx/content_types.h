@@ -21,7 +21,8 @@ inline constexpr const char* kWorksheet =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 inline constexpr const char* kSharedStrings =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
-inline constexpr const char* kStyles = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+inline constexpr const char* kStyles =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
 inline constexpr const char* kComments =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml";
 inline constexpr const char* kCoreProperties = "application/vnd.openxmlformats-package.core-properties+xml";
@@ -30,7 +31,7 @@ inline constexpr const char* kExtendedProperties =
 }  // namespace ctype
 
 struct ContentTypes {
-    std::map<std::string, std::string> defaults;  // extension (lower case) -> type
+    std::map<std::string, std::string> defaults;                 // extension (lower case) -> type
     std::vector<std::pair<std::string, std::string>> overrides;  // part name (with leading /) -> type
 
     // The type of a part (name with or without leading slash), or nullopt when none is declared.

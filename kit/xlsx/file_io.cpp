@@ -15,10 +15,12 @@ namespace kit::xlsx {
 
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
 class FileDescriptor {
-public:
+  public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
@@ -32,7 +34,7 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -63,6 +65,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t maxBytes) {
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) throw PackageError("cannot open file: " + Reason(errno));
     if (S_ISDIR(st.st_mode)) throw PackageError("cannot open file: it is a folder");
+    // Devices and pipes could feed bytes without end; a workbook is a regular file.
+    if (!S_ISREG(st.st_mode)) throw PackageError("cannot open file: it is not a regular file");
     std::vector<uint8_t> bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<size_t>(std::min<uint64_t>(st.st_size, maxBytes)));
     uint8_t buffer[64 * 1024];
@@ -74,7 +78,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t maxBytes) {
         }
         if (got == 0) break;
         if (bytes.size() + static_cast<uint64_t>(got) > maxBytes) {
-            throw PackageError("cannot open file: it is larger than " + std::to_string(maxBytes >> 20) + " MiB");
+            throw PackageError("cannot open file: it is larger than " + std::to_string(maxBytes >> 20) +
+                               " MiB");
         }
         bytes.insert(bytes.end(), buffer, buffer + got);
     }

@@ -8,8 +8,12 @@ namespace kit::xlsx {
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 // Characters that continue a name or reference token.
 bool IsTokenChar(char c) {
     return IsLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '$' || c == '\\' ||
@@ -72,8 +76,12 @@ bool Shift(Part& part, int32_t delta, int32_t limit) {
     return true;
 }
 
-std::string ColumnText(const Part& part) { return (part.absolute ? "$" : "") + ColumnLetters(part.value); }
-std::string RowText(const Part& part) { return (part.absolute ? "$" : "") + std::to_string(part.value + 1); }
+std::string ColumnText(const Part& part) {
+    return (part.absolute ? "$" : "") + ColumnLetters(part.value);
+}
+std::string RowText(const Part& part) {
+    return (part.absolute ? "$" : "") + std::to_string(part.value + 1);
+}
 
 // Copies a quoted run starting at text[i] (a quote), with doubled quotes inside; returns the end.
 size_t SkipQuoted(std::string_view text, size_t i, char quote) {

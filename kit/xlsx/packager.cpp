@@ -20,7 +20,9 @@ namespace kit::xlsx {
 
 namespace {
 
-std::string RelId(size_t n) { return "rId" + std::to_string(n); }
+std::string RelId(size_t n) {
+    return "rId" + std::to_string(n);
+}
 
 struct SheetParts {
     std::vector<ZipEntry> entries;  // the worksheet, its relationships, comments and drawing
@@ -59,7 +61,8 @@ std::vector<uint8_t> WritePackage(const Book& book) {
             sheetEntries.push_back({RelsPartName(sheetPart), WriteRelationships(rels)});
             sheetEntries.push_back({commentsPart, WriteComments(sheet.cells())});
             uint32_t blocks = 0;
-            sheetEntries.push_back({drawingPart, WriteCommentsDrawing(sheet.cells(), nextShapeBlock, &blocks)});
+            sheetEntries.push_back(
+                {drawingPart, WriteCommentsDrawing(sheet.cells(), nextShapeBlock, &blocks)});
             nextShapeBlock += blocks;
             types.overrides.emplace_back("/" + commentsPart, ctype::kComments);
             types.defaults["vml"] = ctype::kVml;
@@ -68,7 +71,8 @@ std::vector<uint8_t> WritePackage(const Book& book) {
 
     std::vector<Relationship> workbookRels;
     for (size_t i = 0; i < sheets.size(); ++i) {
-        workbookRels.push_back({sheetRelIds[i], rel::kWorksheet, "worksheets/sheet" + std::to_string(i + 1) + ".xml", false});
+        workbookRels.push_back(
+            {sheetRelIds[i], rel::kWorksheet, "worksheets/sheet" + std::to_string(i + 1) + ".xml", false});
     }
     workbookRels.push_back({RelId(sheets.size() + 1), rel::kStyles, "styles.xml", false});
     types.overrides.emplace_back("/xl/styles.xml", ctype::kStyles);

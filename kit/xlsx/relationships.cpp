@@ -14,7 +14,8 @@ bool IsRelType(std::string_view type, std::string_view kind) {
 std::string RelsPartName(std::string_view partName) {
     size_t slash = partName.rfind('/');
     if (slash == std::string_view::npos) return "_rels/" + std::string(partName) + ".rels";
-    return std::string(partName.substr(0, slash + 1)) + "_rels/" + std::string(partName.substr(slash + 1)) + ".rels";
+    return std::string(partName.substr(0, slash + 1)) + "_rels/" + std::string(partName.substr(slash + 1)) +
+           ".rels";
 }
 
 namespace {
@@ -30,7 +31,8 @@ int HexDigit(char c) {
 std::string PercentDecode(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+            HexDigit(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
             i += 2;
         } else {
@@ -58,7 +60,8 @@ std::optional<std::string> ResolveTarget(std::string_view sourcePart, std::strin
     std::vector<std::string> segments;
     if (decoded.front() != '/') {
         size_t slash = sourcePart.rfind('/');
-        std::string_view folder = slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash);
+        std::string_view folder =
+            slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash);
         size_t start = 0;
         while (start < folder.size()) {
             size_t end = folder.find('/', start);

@@ -1,5 +1,7 @@
 #include "xlsx/shared_strings_part.h"
 
+#include <algorithm>
+
 #include "model/shared_strings.h"
 #include "xlsx/rich_text.h"
 #include "xlsx/xml_reading.h"
@@ -12,7 +14,8 @@ constexpr uint32_t kUnused = UINT32_MAX;
 }
 
 uint32_t SharedStringsCollector::Use(uint32_t modelIndex) {
-    if (fileIndex_.size() <= modelIndex) fileIndex_.resize(std::max<size_t>(strings_.Count(), modelIndex + 1), kUnused);
+    if (fileIndex_.size() <= modelIndex)
+        fileIndex_.resize(std::max<size_t>(strings_.Count(), modelIndex + 1), kUnused);
     ++uses_;
     uint32_t& index = fileIndex_[modelIndex];
     if (index == kUnused) {

@@ -15,7 +15,7 @@ namespace kit::xlsx {
 // Collects the texts that the written cells use, in the order of first use, so the part holds no
 // texts that no cell needs and the same workbook always gives the same part.
 class SharedStringsCollector {
-public:
+  public:
     explicit SharedStringsCollector(const SharedStrings& strings) : strings_(strings) {}
     // The index in the written part of the workbook's text `modelIndex`.
     uint32_t Use(uint32_t modelIndex);
@@ -23,7 +23,7 @@ public:
     // The whole part.
     std::string Write() const;
 
-private:
+  private:
     const SharedStrings& strings_;
     std::vector<uint32_t> fileIndex_;  // by model index; kUnused until first use
     std::vector<uint32_t> order_;      // model indexes in file order

@@ -24,7 +24,7 @@ namespace kit::xlsx {
 namespace {
 
 class Unpackager {
-public:
+  public:
     Unpackager(std::span<const uint8_t> bytes, const ReadOptions& options, Book& book)
         : zip_(bytes), options_(options), book_(book) {}
 
@@ -66,8 +66,10 @@ public:
             const Relationship* rel = FindRelById(rels, entry.relId);
             if (!rel || rel->external) ThrowNotPackage("a sheet of the workbook has no part");
             kit::SheetType type = kit::SheetType::Unknown;
-            if (IsRelType(rel->type, "worksheet")) type = kit::SheetType::Sheet;
-            else if (IsRelType(rel->type, "chartsheet")) type = kit::SheetType::Chart;
+            if (IsRelType(rel->type, "worksheet"))
+                type = kit::SheetType::Sheet;
+            else if (IsRelType(rel->type, "chartsheet"))
+                type = kit::SheetType::Chart;
             Sheet& sheet = book_.AppendSheet(entry.name, type);
 
             bool wanted = options_.sheetIndex == -1 || static_cast<size_t>(options_.sheetIndex) == i;
@@ -85,7 +87,7 @@ public:
         book_.SetActiveSheetIndex(static_cast<size_t>(active) < info.sheets.size() ? active : 0);
     }
 
-private:
+  private:
     // The part the package's officeDocument relationship names; xl/workbook.xml when the package has no
     // relationships part (some writers leave it out).
     std::string FindWorkbookPart() {
@@ -110,8 +112,8 @@ private:
     }
 
     // The part of the first relationship of a kind, when the package holds it.
-    std::optional<std::string> RelatedPart(const std::string& sourcePart, const std::vector<Relationship>& rels,
-                                           std::string_view kind) {
+    std::optional<std::string> RelatedPart(const std::string& sourcePart,
+                                           const std::vector<Relationship>& rels, std::string_view kind) {
         const Relationship* rel = FindRel(rels, kind);
         if (!rel) return std::nullopt;
         std::optional<std::string> part = ResolveTarget(sourcePart, rel->target);

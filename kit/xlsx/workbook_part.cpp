@@ -46,8 +46,10 @@ WorkbookInfo ReadWorkbook(const pugi::xml_node& workbook) {
         entry.name = DecodeText(Attribute(node, "name").value());
         entry.relId = Attribute(node, "id").value();
         std::string_view state = Attribute(node, "state").value();
-        if (state == "hidden") entry.state = kit::SheetState::Hidden;
-        else if (state == "veryHidden") entry.state = kit::SheetState::VeryHidden;
+        if (state == "hidden")
+            entry.state = kit::SheetState::Hidden;
+        else if (state == "veryHidden")
+            entry.state = kit::SheetState::VeryHidden;
         info.sheets.push_back(std::move(entry));
     }
     return info;

@@ -1,5 +1,6 @@
 #include "xlsx/worksheet_part.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -31,8 +32,10 @@ void WriteDimension(XmlWriter& xml, const CellStore& cells) {
             firstCol = std::min<uint32_t>(firstCol, row.cells.front().col);
             lastCol = std::max<uint32_t>(lastCol, row.cells.back().col);
         }
-        std::string first = FormatCellRef(static_cast<int32_t>(rows.front().row), static_cast<int32_t>(firstCol));
-        std::string last = FormatCellRef(static_cast<int32_t>(rows.back().row), static_cast<int32_t>(lastCol));
+        std::string first =
+            FormatCellRef(static_cast<int32_t>(rows.front().row), static_cast<int32_t>(firstCol));
+        std::string last =
+            FormatCellRef(static_cast<int32_t>(rows.back().row), static_cast<int32_t>(lastCol));
         ref = first == last ? first : first + ":" + last;
     }
     xml.Open("dimension");
@@ -40,24 +43,33 @@ void WriteDimension(XmlWriter& xml, const CellStore& cells) {
     xml.Close();
 }
 
-void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cell, SharedStringsCollector& strings) {
+void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cell,
+               SharedStringsCollector& strings) {
     const CellStore& cells = sheet.cells();
     const std::u16string* formula = cell.HasFormula() ? cells.Formula(row, cell.col) : nullptr;
     xml.Open("c");
     xml.Attr("r", FormatCellRef(static_cast<int32_t>(row), cell.col));
     if (cell.format != 0) xml.Attr("s", cell.format);
     switch (cell.kind) {
-        case CellKind::String: xml.Attr("t", formula ? "str" : "s"); break;
-        case CellKind::Boolean: xml.Attr("t", "b"); break;
-        case CellKind::Error: xml.Attr("t", "e"); break;
+        case CellKind::String:
+            xml.Attr("t", formula ? "str" : "s");
+            break;
+        case CellKind::Boolean:
+            xml.Attr("t", "b");
+            break;
+        case CellKind::Error:
+            xml.Attr("t", "e");
+            break;
         case CellKind::Number:
-        case CellKind::Blank: break;
+        case CellKind::Blank:
+            break;
     }
     if (formula) xml.Element("f", *formula);
     bool cached = !formula || (cell.flags & Cell::kNoCachedValue) == 0;
     if (cached) {
         switch (cell.kind) {
-            case CellKind::Blank: break;
+            case CellKind::Blank:
+                break;
             case CellKind::Number:
                 xml.Open("v");
                 xml.TextDouble(cell.value.number);
@@ -72,8 +84,12 @@ void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cel
                     xml.Close();
                 }
                 break;
-            case CellKind::Boolean: xml.Element("v", cell.value.boolean ? "1" : "0"); break;
-            case CellKind::Error: xml.Element("v", ErrorText(cell.value.error)); break;
+            case CellKind::Boolean:
+                xml.Element("v", cell.value.boolean ? "1" : "0");
+                break;
+            case CellKind::Error:
+                xml.Element("v", ErrorText(cell.value.error));
+                break;
         }
     }
     xml.Close();
@@ -133,7 +149,7 @@ struct SharedFormula {
 };
 
 class WorksheetReader {
-public:
+  public:
     WorksheetReader(std::string_view partName, Sheet& sheet, WorksheetReadContext& context)
         : partName_(NameForMessage(partName)), sheet_(sheet), context_(context) {}
 
@@ -152,7 +168,7 @@ public:
         }
     }
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& why) { ThrowNotPackage("part " + partName_ + ": " + why); }
 
     void ReadRow(const pugi::xml_node& rowNode, int32_t row) {
@@ -238,8 +254,10 @@ private:
             if (v || formula) cell = Cell::String(context_.book.strings().Intern(DecodeText(value)), format);
         } else if (type == "inlineStr") {
             pugi::xml_node is = Child(cellNode, "is");
-            if (is) cell = Cell::String(context_.book.strings().Intern(PlainText(is)), format);
-            else if (v) cell = Cell::String(context_.book.strings().Intern(DecodeText(value)), format);
+            if (is)
+                cell = Cell::String(context_.book.strings().Intern(PlainText(is)), format);
+            else if (v)
+                cell = Cell::String(context_.book.strings().Intern(DecodeText(value)), format);
         } else if (type == "b") {
             if (v) cell = Cell::Boolean(Number(value) != 0, format);
         } else if (type == "e") {
@@ -267,11 +285,12 @@ private:
     // number of the workbook's date system; a text that is no such date stays a text.
     Cell DateCell(std::string_view text, uint32_t format) {
         DateParts parts;
-        int matched = std::sscanf(std::string(text).c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &parts.year, &parts.month,
-                                  &parts.day, &parts.hour, &parts.minute, &parts.second);
+        int matched = std::sscanf(std::string(text).c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &parts.year,
+                                  &parts.month, &parts.day, &parts.hour, &parts.minute, &parts.second);
         if (matched >= 3) {
             std::string error;
-            if (auto serial = PackDate(context_.dateSystem, parts, &error)) return Cell::Number(*serial, format);
+            if (auto serial = PackDate(context_.dateSystem, parts, &error))
+                return Cell::Number(*serial, format);
         }
         return Cell::String(context_.book.strings().Intern(DecodeText(text)), format);
     }
@@ -284,7 +303,8 @@ private:
 
 }  // namespace
 
-void ReadWorksheet(const std::string& xml, std::string_view partName, Sheet& sheet, WorksheetReadContext& context) {
+void ReadWorksheet(const std::string& xml, std::string_view partName, Sheet& sheet,
+                   WorksheetReadContext& context) {
     pugi::xml_document doc;
     ParsePart(xml, partName, doc);
     WorksheetReader(partName, sheet, context).Read(RootElement(doc));

@@ -40,6 +40,7 @@ struct WorksheetReadContext {
 // Fills the sheet's cells. Cells without a reference take the next column (rows without one the next
 // row); shared formulas give each cell its own formula text. A reference outside the grid, a string
 // index past the shared strings or a value that is not a number raises PackageError.
-void ReadWorksheet(const std::string& xml, std::string_view partName, Sheet& sheet, WorksheetReadContext& context);
+void ReadWorksheet(const std::string& xml, std::string_view partName, Sheet& sheet,
+                   WorksheetReadContext& context);
 
 }  // namespace kit::xlsx

@@ -17,7 +17,9 @@ namespace kit::xlsx {
 void ParsePart(const std::string& xml, std::string_view partName, pugi::xml_document& doc);
 
 std::string_view LocalName(const char* qualifiedName);
-inline std::string_view LocalName(const pugi::xml_node& node) { return LocalName(node.name()); }
+inline std::string_view LocalName(const pugi::xml_node& node) {
+    return LocalName(node.name());
+}
 
 // The first child element with the local name, or an empty node.
 pugi::xml_node Child(const pugi::xml_node& node, std::string_view localName);
@@ -30,9 +32,9 @@ pugi::xml_node RootElement(const pugi::xml_document& doc);
 
 // Iterates the child elements with a given local name: for (auto n : Children(node, "row")) ...
 class ChildRange {
-public:
+  public:
     class iterator {
-    public:
+      public:
         iterator(pugi::xml_node node, std::string_view name) : node_(node), name_(name) {}
         pugi::xml_node operator*() const { return node_; }
         iterator& operator++() {
@@ -41,15 +43,16 @@ public:
         }
         bool operator!=(const iterator& other) const { return node_ != other.node_; }
 
-    private:
+      private:
         pugi::xml_node node_;
         std::string_view name_;
     };
-    ChildRange(const pugi::xml_node& parent, std::string_view name) : first_(Child(parent, name)), name_(name) {}
+    ChildRange(const pugi::xml_node& parent, std::string_view name)
+        : first_(Child(parent, name)), name_(name) {}
     iterator begin() const { return iterator(first_, name_); }
     iterator end() const { return iterator(pugi::xml_node(), name_); }
 
-private:
+  private:
     pugi::xml_node first_;
     std::string_view name_;
 };

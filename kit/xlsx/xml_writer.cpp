@@ -14,7 +14,9 @@ bool IsXmlChar(char32_t cp) {
     return cp != 0xFFFE && cp != 0xFFFF && cp <= 0x10FFFF;
 }
 
-bool IsHex(char16_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char16_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -44,13 +46,21 @@ void AppendHexEscape(std::string& out, char32_t unit) {
 // underscore starting a literal "_xHHHH_" in the text, which must itself be escaped.
 void AppendCodePoint(std::string& out, char32_t cp, bool attr, bool literalEscapeFollows) {
     switch (cp) {
-        case '&': out += "&amp;"; return;
-        case '<': out += "&lt;"; return;
-        case '>': out += "&gt;"; return;
+        case '&':
+            out += "&amp;";
+            return;
+        case '<':
+            out += "&lt;";
+            return;
+        case '>':
+            out += "&gt;";
+            return;
         case '"':
             out += attr ? "&quot;" : "\"";
             return;
-        case '\r': out += "&#13;"; return;
+        case '\r':
+            out += "&#13;";
+            return;
         case '\n':
             out += attr ? "&#10;" : "\n";
             return;
@@ -60,7 +70,8 @@ void AppendCodePoint(std::string& out, char32_t cp, bool attr, bool literalEscap
         case '_':
             out += literalEscapeFollows ? "_x005F_" : "_";
             return;
-        default: break;
+        default:
+            break;
     }
     if (!IsXmlChar(cp)) {
         AppendHexEscape(out, cp);
@@ -80,7 +91,8 @@ std::u32string CodePoints(std::u16string_view text) {
     cps.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
             cps.push_back(0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
             ++i;
         } else {
@@ -138,13 +150,30 @@ void AppendEscapedCodePoints(std::string& out, const std::u32string& cps, bool a
     for (size_t i = 0; i < cps.size(); ++i) AppendCodePoint(out, cps[i], attr, LiteralEscapeAt(cps, i));
 }
 
+// Most texts (numbers, references, plain words) need no escaping at all; they are copied directly.
+template <typename Char>
+bool IsPlainAscii(std::basic_string_view<Char> text) {
+    for (Char c : text) {
+        if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>' || c == '"' || c == '_') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view utf8, bool attr) {
+    if (IsPlainAscii(utf8)) {
+        out += utf8;
+        return;
+    }
     AppendEscapedCodePoints(out, CodePoints(utf8), attr);
 }
 
 void AppendEscaped(std::string& out, std::u16string_view text, bool attr) {
+    if (IsPlainAscii(text)) {
+        out.append(text.begin(), text.end());
+        return;
+    }
     AppendEscapedCodePoints(out, CodePoints(text), attr);
 }
 
@@ -156,7 +185,9 @@ std::string FormatDouble(double value) {
     return std::string(buf, result.ptr);
 }
 
-void XmlWriter::Declaration() { out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"; }
+void XmlWriter::Declaration() {
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+}
 
 void XmlWriter::EndStartTag() {
     if (startTagOpen_) {
@@ -210,9 +241,13 @@ void XmlWriter::Attr(std::string_view name, int64_t value) {
     out_ += '"';
 }
 
-void XmlWriter::AttrDouble(std::string_view name, double value) { Attr(name, std::string_view(FormatDouble(value))); }
+void XmlWriter::AttrDouble(std::string_view name, double value) {
+    Attr(name, std::string_view(FormatDouble(value)));
+}
 
-void XmlWriter::AttrBool(std::string_view name, bool value) { Attr(name, std::string_view(value ? "1" : "0")); }
+void XmlWriter::AttrBool(std::string_view name, bool value) {
+    Attr(name, std::string_view(value ? "1" : "0"));
+}
 
 void XmlWriter::Text(std::string_view utf8) {
     EndStartTag();

@@ -19,7 +19,7 @@
 namespace kit::xlsx {
 
 class XmlWriter {
-public:
+  public:
     // Writes the standard declaration: <?xml version="1.0" encoding="UTF-8" standalone="yes"?> and a newline.
     void Declaration();
 
@@ -55,7 +55,7 @@ public:
     std::string Take();
     bool AllClosed() const { return open_.empty(); }
 
-private:
+  private:
     void EndStartTag();
 
     std::string out_;

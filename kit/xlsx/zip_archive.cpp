@@ -66,7 +66,9 @@ int64_t ZipReader::Locate(std::string_view name) const {
     return index;
 }
 
-bool ZipReader::Has(std::string_view name) const { return Locate(name) >= 0; }
+bool ZipReader::Has(std::string_view name) const {
+    return Locate(name) >= 0;
+}
 
 std::optional<std::string> ZipReader::Read(std::string_view name) {
     int64_t index = Locate(name);
@@ -84,7 +86,8 @@ std::optional<std::string> ZipReader::Read(std::string_view name) {
         ThrowNotPackage("part " + shownName + " is larger than " + SizeText(limits_.maxEntrySize));
     }
     zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
-    if (!file) ThrowNotPackage("part " + shownName + " cannot be read (" + ErrorText(zip_get_error(archive_)) + ")");
+    if (!file)
+        ThrowNotPackage("part " + shownName + " cannot be read (" + ErrorText(zip_get_error(archive_)) + ")");
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> guard(file, zip_fclose);
 
     std::string data;
@@ -93,7 +96,8 @@ std::optional<std::string> ZipReader::Read(std::string_view name) {
     for (;;) {
         zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
         if (got < 0) {
-            ThrowNotPackage("part " + shownName + " is damaged (" + ErrorText(zip_file_get_error(file)) + ")");
+            ThrowNotPackage("part " + shownName + " is damaged (" + ErrorText(zip_file_get_error(file)) +
+                            ")");
         }
         if (got == 0) break;
         if (data.size() + static_cast<uint64_t>(got) > limits_.maxEntrySize) {

@@ -25,7 +25,7 @@ struct ZipLimits {
 };
 
 class ZipReader {
-public:
+  public:
     // Opens the archive in `bytes`, which must stay alive and unchanged as long as the reader.
     explicit ZipReader(std::span<const uint8_t> bytes, ZipLimits limits = {});
     ~ZipReader();
@@ -38,7 +38,7 @@ public:
     std::optional<std::string> Read(std::string_view name);
     std::vector<std::string> Names() const;
 
-private:
+  private:
     int64_t Locate(std::string_view name) const;
 
     zip* archive_ = nullptr;

@@ -108,6 +108,20 @@ TEST_F(BookTest, AddSheetCopiesTheSheetItIsGiven) {
     EXPECT_EQ(OkNumber("QT_Sheet_CellType", {Num(plain), Num(1), Num(1)}), 0);
 }
 
+TEST_F(BookTest, ObjectsOfAnotherWorkbookAreRefused) {
+    const double book = NewXmlBook();
+    const double other = NewXmlBook();
+    const double foreignSheet = AddSheet(other, "Foreign");
+    const double foreignFormat = OkNumber("QT_Sheet_CellFormat", {Num(foreignSheet), Num(0), Num(0)});
+
+    EXPECT_EQ(Fails("QT_Book_AddSheet", {Num(book), Txt("Copy"), Num(foreignSheet)}).code, 1);
+    EXPECT_EQ(OkNumber("QT_Book_SheetCount", {Num(book)}), 0);
+
+    const double sheet = AddSheet(book, "Own");
+    EXPECT_EQ(Fails("QT_Sheet_WriteNum", {Num(sheet), Num(0), Num(0), Num(1), Num(foreignFormat)}).code, 1);
+    EXPECT_EQ(OkNumber("QT_Sheet_CellType", {Num(sheet), Num(0), Num(0)}), 0);
+}
+
 TEST_F(BookTest, ErrorMessageTellsTheLastOutcomeWithoutTouchingTheLastError) {
     const double book = NewXmlBook();
     const LastErrorSeen failure = Fails("QT_Book_Load", {Num(book), Txt("/nonexistent/dir/missing.xlsx")});

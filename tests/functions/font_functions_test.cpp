@@ -65,6 +65,18 @@ TEST_F(FontTest, StyleSettersWithTheFontAloneSwitchTheStyleOn) {
     }
 }
 
+// Only the style setters have a default; the host refuses the others without their value.
+TEST_F(FontTest, OnlyTheStyleSettersMayOmitTheirValue) {
+    const double font = NewFont(NewXmlBook());
+    for (const char* setter : {"QT_Font_SetBold", "QT_Font_SetItalic", "QT_Font_SetStrikeOut"}) {
+        EXPECT_EQ(Call(setter, {Num(font)}).code, 0) << setter;
+    }
+    for (const char* setter : {"QT_Font_SetSize", "QT_Font_SetColor", "QT_Font_SetScript",
+                               "QT_Font_SetUnderline", "QT_Font_SetName"}) {
+        EXPECT_THROW(Call(setter, {Num(font)}), sim::HostError) << setter;
+    }
+}
+
 TEST_F(FontTest, ANewFontStartsFromTheDefaultFont) {
     const double book = NewXmlBook();
     Ok("QT_Book_SetDefaultFont", {Num(book), Txt("Verdana"), Num(9)});
@@ -83,12 +95,19 @@ TEST_F(FontTest, HandlesFromEverySourceReadAndWriteTheirFont) {
 
     const double fromBook = OkNumber("QT_Book_Font", {Num(book), Num(index)});
     const double fromFormat = OkNumber("QT_Format_Font", {Num(format)});
-    const std::vector<double> handles{added, fromBook, fromFormat};
-    int size = 20;
-    for (const double writer : handles) {
-        Set("QT_Font_SetSize", writer, ++size);
-        for (const double reader : handles) EXPECT_EQ(Get("QT_Font_Size", reader), size);
+    const double handles[] = {added, fromBook, fromFormat};
+    for (const FontProperty& property : kFontProperties) {
+        SCOPED_TRACE(property.setter);
+        bool first = true;
+        for (const double writer : handles) {
+            const double value = first ? property.first : property.second;
+            first = !first;
+            Set(property.setter, writer, value);
+            for (const double reader : handles) EXPECT_EQ(Get(property.getter, reader), value);
+        }
     }
+    ASSERT_EQ(OkNumber("QT_Font_SetName", {Num(fromFormat), Txt("Helvetica")}), 1);
+    for (const double reader : handles) EXPECT_EQ(OkText("QT_Font_Name", {Num(reader)}), "Helvetica");
 }
 
 TEST_F(FontTest, EveryFunctionWithoutAFontFailsWithTheFontNotFoundMessage) {

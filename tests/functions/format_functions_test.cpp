@@ -1,6 +1,7 @@
 // QT_Format_ functions called through the host: every property reads back what was set, in memory and
 // after a save and load; the defaults of the setters; the format's font as a handle; refusals that
 // leave the format as it was; and what openpyxl sees in a file written through the plug-in.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,25 @@ TEST_F(FormatTest, ASideSetterWithTheFormatAloneDrawsAThinLineOnThatSideOnly) {
     }
 }
 
+// Only the flag and border-style setters have a default; the host refuses the others without their value.
+TEST_F(FormatTest, OnlyTheFlagAndBorderStyleSettersMayOmitTheirValue) {
+    const std::set<std::string> optional = {
+        "QT_Format_SetWrap",        "QT_Format_SetShrinkToFit", "QT_Format_SetLocked",
+        "QT_Format_SetHidden",      "QT_Format_SetBorder",      "QT_Format_SetBorderLeft",
+        "QT_Format_SetBorderRight", "QT_Format_SetBorderTop",   "QT_Format_SetBorderBottom",
+    };
+    std::vector<std::string> setters{"QT_Format_SetFont", "QT_Format_SetBorder", "QT_Format_SetBorderColor"};
+    for (const FormatProperty& property : kFormatProperties) setters.emplace_back(property.setter);
+    const double format = NewFormat(NewXmlBook());
+    for (const std::string& setter : setters) {
+        if (optional.count(setter) != 0) {
+            EXPECT_EQ(Call(setter, {Num(format)}).code, 0) << setter;
+        } else {
+            EXPECT_THROW(Call(setter, {Num(format)}), sim::HostError) << setter;
+        }
+    }
+}
+
 TEST_F(FormatTest, TheFontComesBackAsANewHandleEachTime) {
     const double book = NewXmlBook();
     const double format = NewFormat(book);
@@ -276,6 +296,41 @@ TEST_F(FormatTest, AFormatOfAReleasedWorkbookIsNotFound) {
     const LastErrorSeen seen = Fails("QT_Format_AlignH", {Num(format)});
     EXPECT_EQ(seen.code, 10);
     EXPECT_EQ(seen.message, "Format object  #" + std::to_string(static_cast<int>(format)) + " not found");
+}
+
+// Loading a workbook again replaces its formats and fonts; handles taken before stay registered but
+// their objects are refused, never used.
+TEST_F(FormatTest, FormatsAndFontsFromBeforeALoadAreRefused) {
+    const double book = NewXmlBook();
+    AddSheet(book, "S");
+    const std::string path = ScratchPath("reload.xlsx");
+    ASSERT_EQ(OkNumber("QT_Book_Save", {Num(book), Txt(path)}), 1);
+    const double oldFormat = NewFormat(book);
+    const double oldFont = NewFont(book);
+    ASSERT_EQ(OkNumber("QT_Book_Load", {Num(book), Txt(path)}), 1);
+
+    const std::vector<std::pair<std::string, std::vector<fmx_Data>>> calls = {
+        {"QT_Format_AlignH", {Num(oldFormat)}},
+        {"QT_Format_SetAlignH", {Num(oldFormat), Num(2)}},
+        {"QT_Format_Font", {Num(oldFormat)}},
+        {"QT_Font_Size", {Num(oldFont)}},
+        {"QT_Font_SetBold", {Num(oldFont)}},
+        {"QT_Font_Name", {Num(oldFont)}},
+        {"QT_Book_AddFormat", {Num(book), Num(oldFormat)}},
+        {"QT_Book_AddFont", {Num(book), Num(oldFont)}},
+        {"QT_Format_SetFont", {Num(NewFormat(book)), Num(oldFont)}},
+    };
+    for (const auto& [name, args] : calls) {
+        SCOPED_TRACE(name);
+        const LastErrorSeen seen = Fails(name, args);
+        EXPECT_EQ(seen.code, 1);
+        EXPECT_EQ(seen.message, OkText("QT_Book_ErrorMessage", {Num(book)}));
+        EXPECT_NE(seen.message, "ok");
+    }
+    const double sheet = OkNumber("QT_Book_GetSheet", {Num(book), Num(0)});
+    const LastErrorSeen seen =
+        Fails("QT_Sheet_WriteNum", {Num(sheet), Num(0), Num(0), Num(1), Num(oldFormat)});
+    EXPECT_EQ(seen.code, 1);
 }
 
 // A value the kit refuses: code 1 with the workbook's message naming the value, no result, and the

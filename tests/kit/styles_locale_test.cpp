@@ -28,6 +28,7 @@ TEST(Locale, RefusesUnknownNamesWithAMessage) {
         {"en_US.", "UTF-8"},
         {"en_US.UTF-8@", "modifier"},
         {"English_United States.1252", "UTF-8"},
+        {"\xC3\xA9t\x01", "\"??t?\""},  // bytes other than printable ASCII are not copied into the message
     };
     for (const Case& c : cases) {
         std::string error;

@@ -558,3 +558,32 @@ TEST(StylesPart, WorkbookContentTypes) {
 
 }  // namespace
 }  // namespace kit::xlsx::testing
+
+namespace kit::xlsx::testing {
+namespace {
+
+// A load takes the date system, reference style and template flag from the file; RGB mode and the
+// locale belong to the program using the workbook and stay as they were.
+TEST(StylesPart, LoadKeepsRgbModeAndLocaleButTakesTheFileSettings) {
+    BookPtr source = NewXlsxBook();
+    ASSERT_NE(source->AddSheet(u"Data", nullptr), nullptr);
+    source->SetDate1904(true);
+    source->SetRefR1C1(true);
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(source->SaveRaw(&bytes, &size)) << source->ErrorMessage();
+    const std::vector<uint8_t> saved(bytes, bytes + size);
+
+    BookPtr target = NewXlsxBook();
+    target->SetRgbMode(true);
+    ASSERT_TRUE(target->SetLocale("en_US.UTF-8")) << target->ErrorMessage();
+    ASSERT_TRUE(target->LoadRaw(saved.data(), static_cast<uint32_t>(saved.size()), -1, -1, -1))
+        << target->ErrorMessage();
+    EXPECT_TRUE(target->RgbMode());
+    EXPECT_TRUE(target->IsDate1904());
+    EXPECT_TRUE(target->RefR1C1());
+    EXPECT_EQ(static_cast<int32_t>(target->ColorPack(1, 2, 3)), 0x01010203);
+}
+
+}  // namespace
+}  // namespace kit::xlsx::testing

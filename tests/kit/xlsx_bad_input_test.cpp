@@ -26,15 +26,17 @@ std::vector<ZipEntry> ValidEntries() {
     return entries;
 }
 
-std::vector<uint8_t> Zip(std::vector<ZipEntry> entries) { return WriteZip(entries); }
+std::vector<uint8_t> Zip(std::vector<ZipEntry> entries) {
+    return WriteZip(entries);
+}
 
 std::vector<ZipEntry> Without(std::vector<ZipEntry> entries, const std::string& name) {
     std::erase_if(entries, [&](const ZipEntry& e) { return e.name == name; });
     return entries;
 }
 
-std::vector<ZipEntry> Replaced(std::vector<ZipEntry> entries, const std::string& name, const std::string& from,
-                               const std::string& to) {
+std::vector<ZipEntry> Replaced(std::vector<ZipEntry> entries, const std::string& name,
+                               const std::string& from, const std::string& to) {
     for (ZipEntry& e : entries) {
         if (e.name != name) continue;
         size_t at = e.data.find(from);
@@ -65,7 +67,7 @@ struct BadCase {
 };
 
 class XlsxBadInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         book_ = NewXlsxBook();
         ISheetT* sheet = book_->AddSheet(u"Keep", nullptr);
@@ -91,8 +93,10 @@ protected:
 
 TEST_F(XlsxBadInput, LoadRawRefusesWhatIsNoReadablePackage) {
     const BadCase cases[] = {
-        {"empty bytes", [] { return std::vector<uint8_t>(); }, "file is not an XLSX package: the data is empty"},
-        {"garbage", [] { return std::vector<uint8_t>(3000, 'G'); }, "file is not an XLSX package: not a ZIP archive"},
+        {"empty bytes", [] { return std::vector<uint8_t>(); },
+         "file is not an XLSX package: the data is empty"},
+        {"garbage", [] { return std::vector<uint8_t>(3000, 'G'); },
+         "file is not an XLSX package: not a ZIP archive"},
         {"truncated package",
          [] {
              std::vector<uint8_t> bytes = Zip(ValidEntries());
@@ -100,9 +104,13 @@ TEST_F(XlsxBadInput, LoadRawRefusesWhatIsNoReadablePackage) {
              return bytes;
          },
          "file is not an XLSX package: ..."},
-        {"ZIP without a workbook", [] { return Zip({{"hello.txt", "hello"}}); },
+        {"ZIP without a workbook",
+         [] {
+             return Zip({{"hello.txt", "hello"}});
+         },
          "file is not an XLSX package: it holds no workbook"},
-        {"relationships naming a missing workbook", [] { return Zip(Without(ValidEntries(), "xl/workbook.xml")); },
+        {"relationships naming a missing workbook",
+         [] { return Zip(Without(ValidEntries(), "xl/workbook.xml")); },
          "file is not an XLSX package: it holds no workbook"},
         {"workbook naming a missing sheet part",
          [] { return Zip(Without(ValidEntries(), "xl/worksheets/sheet2.xml")); },
@@ -111,9 +119,12 @@ TEST_F(XlsxBadInput, LoadRawRefusesWhatIsNoReadablePackage) {
          [] { return Zip(Replaced(ValidEntries(), "xl/workbook.xml", "r:id=\"rId2\"", "r:id=\"rId99\"")); },
          "file is not an XLSX package: a sheet of the workbook has no part"},
         {"damaged sheet XML",
-         [] { return Zip(Replaced(ValidEntries(), "xl/worksheets/sheet1.xml", "</sheetData>", "</sheetDat>")); },
+         [] {
+             return Zip(Replaced(ValidEntries(), "xl/worksheets/sheet1.xml", "</sheetData>", "</sheetDat>"));
+         },
          "file is not an XLSX package: part xl/worksheets/sheet1.xml is damaged (..."},
-        {"damaged workbook XML", [] { return Zip(Replaced(ValidEntries(), "xl/workbook.xml", "<sheets>", "<sheets")); },
+        {"damaged workbook XML",
+         [] { return Zip(Replaced(ValidEntries(), "xl/workbook.xml", "<sheets>", "<sheets")); },
          "file is not an XLSX package: part xl/workbook.xml is damaged (..."},
         {"workbook part of another kind",
          [] { return Zip(Replaced(ValidEntries(), "xl/workbook.xml", "<workbook ", "<notebook ")); },
@@ -122,7 +133,8 @@ TEST_F(XlsxBadInput, LoadRawRefusesWhatIsNoReadablePackage) {
          "file is not an XLSX package: part xl/worksheets/sheet1.xml is larger than 512 MiB"},
         {"missing shared string",
          [] { return Zip(Replaced(ValidEntries(), "xl/worksheets/sheet1.xml", "<v>0</v>", "<v>7</v>")); },
-         "file is not an XLSX package: part xl/worksheets/sheet1.xml: a cell refers to a shared string that does "
+         "file is not an XLSX package: part xl/worksheets/sheet1.xml: a cell refers to a shared string that "
+         "does "
          "not exist"},
         {"cell outside the grid",
          [] { return Zip(Replaced(ValidEntries(), "xl/worksheets/sheet1.xml", "r=\"A2\"", "r=\"XFE2\"")); },
@@ -144,7 +156,10 @@ TEST_F(XlsxBadInput, LoadRefusesMissingAndUnreadableFiles) {
     ExpectRefusedAndUnchanged(book_->Load(missing.c_str(), nullptr), "missing file",
                               "cannot open file: No such file or directory");
     std::u16string folder = ToUtf16(dir.path().string());
-    ExpectRefusedAndUnchanged(book_->Load(folder.c_str(), nullptr), "folder", "cannot open file: it is a folder");
+    ExpectRefusedAndUnchanged(book_->Load(folder.c_str(), nullptr), "folder",
+                              "cannot open file: it is a folder");
+    ExpectRefusedAndUnchanged(book_->Load(u"/dev/zero", nullptr), "device",
+                              "cannot open file: it is not a regular file");
     ExpectRefusedAndUnchanged(book_->Load(u"", nullptr), "empty name", "no file name given");
     ExpectRefusedAndUnchanged(book_->Load(nullptr, nullptr), "no name", "no file name given");
     const std::string garbage = dir.File("garbage.xlsx");

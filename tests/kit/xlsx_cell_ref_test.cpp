@@ -11,7 +11,8 @@ TEST(CellRef, ParsesWithinTheGrid) {
     struct Case {
         const char* text;
         int32_t row, col;
-    } cases[] = {{"A1", 0, 0}, {"$B$3", 2, 1}, {"z26", 25, 25}, {"AA1", 0, 26}, {"XFD1048576", 1048575, 16383}};
+    } cases[] = {
+        {"A1", 0, 0}, {"$B$3", 2, 1}, {"z26", 25, 25}, {"AA1", 0, 26}, {"XFD1048576", 1048575, 16383}};
     for (const Case& c : cases) {
         auto ref = ParseCellRef(c.text);
         ASSERT_TRUE(ref) << c.text;
@@ -22,7 +23,8 @@ TEST(CellRef, ParsesWithinTheGrid) {
 }
 
 TEST(CellRef, RefusesWhatIsNotAReferenceInTheGrid) {
-    for (const char* text : {"", "A", "1", "A0", "A01", "XFE1", "A1048577", "AAAA1", "A1B", "A-1", "$", "A$"}) {
+    for (const char* text :
+         {"", "A", "1", "A0", "A01", "XFE1", "A1048577", "AAAA1", "A1B", "A-1", "$", "A$"}) {
         EXPECT_FALSE(ParseCellRef(text)) << text;
     }
 }

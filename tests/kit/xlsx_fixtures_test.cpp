@@ -21,6 +21,7 @@ struct ExpectedCell {
 struct ExpectedSheet {
     std::string name;
     std::map<std::string, ExpectedCell> cells;  // by reference
+    std::map<std::string, Comment> comments;    // by reference; UTF-8 in UTF-16 fields converted
 };
 
 std::vector<ExpectedSheet> ExpectedSheets(const std::string& fixture, const TempDir& dir) {
@@ -34,9 +35,15 @@ std::vector<ExpectedSheet> ExpectedSheets(const std::string& fixture, const Temp
     while (std::getline(lines, line)) {
         std::vector<std::string> fields = SplitLine(line);
         if (fields[0] == "sheet" && fields.size() == 2) {
-            sheets.push_back({fields[1], {}});
+            sheets.push_back({fields[1], {}, {}});
         } else if (fields[0] == "cell" && fields.size() == 5 && !sheets.empty()) {
             sheets.back().cells[fields[2]] = {fields[3], fields[4]};
+        } else if (fields[0] == "comment" && fields.size() == 5) {
+            for (ExpectedSheet& sheet : sheets) {
+                if (sheet.name == fields[1]) {
+                    sheet.comments[fields[2]] = Comment{ToUtf16(fields[4]), ToUtf16(fields[3])};
+                }
+            }
         } else {
             ADD_FAILURE() << "unexpected line: " << line;
         }
@@ -44,7 +51,8 @@ std::vector<ExpectedSheet> ExpectedSheets(const std::string& fixture, const Temp
     return sheets;
 }
 
-void ExpectCell(ISheetT* sheet, const std::string& ref, const ExpectedCell& expected, const std::string& where) {
+void ExpectCell(ISheetT* sheet, const std::string& ref, const ExpectedCell& expected,
+                const std::string& where) {
     auto pos = ParseCellRef(ref);
     ASSERT_TRUE(pos) << where;
     const int row = pos->row, col = pos->col;
@@ -89,14 +97,28 @@ TEST_P(XlsxFixtures, ReaderSeesTheCellsOfTheTwin) {
         ASSERT_TRUE(indexByName.count(want.name)) << fixture << ": no sheet " << want.name;
         ISheetT* sheet = book->GetSheet(indexByName[want.name]);
         ASSERT_NE(sheet, nullptr);
-        for (const auto& [ref, cell] : want.cells) ExpectCell(sheet, ref, cell, fixture + " " + want.name + "!" + ref);
+        for (const auto& [ref, cell] : want.cells)
+            ExpectCell(sheet, ref, cell, fixture + " " + want.name + "!" + ref);
+
+        // The comments, with their authors, and no others.
+        const auto& comments = static_cast<Sheet*>(sheet)->cells().comments();
+        EXPECT_EQ(comments.size(), want.comments.size()) << fixture << " " << want.name;
+        for (const auto& [ref, comment] : want.comments) {
+            auto pos = ParseCellRef(ref);
+            ASSERT_TRUE(pos);
+            const Comment* ours = static_cast<Sheet*>(sheet)->cells().CommentAt(pos->row, pos->col);
+            ASSERT_NE(ours, nullptr) << fixture << " " << want.name << "!" << ref;
+            EXPECT_EQ(ToUtf8(ours->text), ToUtf8(comment.text)) << ref;
+            EXPECT_EQ(ToUtf8(ours->author), ToUtf8(comment.author)) << ref;
+        }
 
         // Nothing beyond them: every cell with a value that we read is one the twin lists.
         for (const RowCells& row : static_cast<Sheet*>(sheet)->cells().rows()) {
             for (const Cell& cell : row.cells) {
                 if (cell.kind == CellKind::Blank && !cell.HasFormula()) continue;
                 const std::string ref = FormatCellRef(static_cast<int32_t>(row.row), cell.col);
-                EXPECT_TRUE(want.cells.count(ref)) << fixture << " " << want.name << "!" << ref << " is extra";
+                EXPECT_TRUE(want.cells.count(ref))
+                    << fixture << " " << want.name << "!" << ref << " is extra";
             }
         }
     }

@@ -57,13 +57,14 @@ const char* const kSheet =
     R"(<x:c r="E9" t="b"><x:v>1</x:v></x:c></x:row>)"
     R"(</x:sheetData></x:worksheet>)";
 
+std::vector<ZipEntry> ForeignEntries() {
+    return {{"[Content_Types].xml", kContentTypes}, {"_rels/.rels", kRootRels},
+            {"book/main.xml", kWorkbook},           {"book/_rels/main.xml.rels", kWorkbookRels},
+            {"book/strings.xml", kStrings},         {"book/sheets/cells.xml", kSheet}};
+}
+
 std::vector<uint8_t> ForeignPackage() {
-    return WriteZip({{"[Content_Types].xml", kContentTypes},
-                     {"_rels/.rels", kRootRels},
-                     {"book/main.xml", kWorkbook},
-                     {"book/_rels/main.xml.rels", kWorkbookRels},
-                     {"book/strings.xml", kStrings},
-                     {"book/sheets/cells.xml", kSheet}});
+    return WriteZip(ForeignEntries());
 }
 
 std::u16string Str(ISheetT* sheet, int row, int col) {
@@ -79,7 +80,8 @@ std::u16string FormulaOf(ISheetT* sheet, int row, int col) {
 TEST(XlsxForeignPackage, ReadsWhatOtherWritersProduce) {
     std::vector<uint8_t> bytes = ForeignPackage();
     BookPtr book = NewXlsxBook();
-    ASSERT_TRUE(book->LoadRaw(bytes.data(), static_cast<uint32_t>(bytes.size()), -1, -1, -1)) << book->ErrorMessage();
+    ASSERT_TRUE(book->LoadRaw(bytes.data(), static_cast<uint32_t>(bytes.size()), -1, -1, -1))
+        << book->ErrorMessage();
     ASSERT_EQ(book->SheetCount(), 2);
     EXPECT_EQ(book->SheetType(0), SheetType::Chart);
     EXPECT_EQ(book->SheetType(1), SheetType::Sheet);
@@ -124,6 +126,29 @@ TEST(XlsxForeignPackage, SavesAgainWithWhatItRead) {
     EXPECT_EQ(Str(sheet, 0, 1), u"rich text ");
     EXPECT_EQ(FormulaOf(sheet, 6, 3), u"B7*$C$1+C7");
     EXPECT_EQ(again->ActiveSheet(), 1);
+}
+
+// Parts the model does not know (charts, macros, custom XML) are read past and not written again.
+TEST(XlsxForeignPackage, UnknownPartsAreDroppedOnSave) {
+    std::vector<ZipEntry> entries = ForeignEntries();
+    entries.push_back({"book/vbaProject.bin", std::string(100, '\x01')});
+    entries.push_back({"book/charts/chart1.xml", "<c:chartSpace xmlns:c=\"urn:chart\"/>"});
+    entries.push_back({"customXml/item1.xml", "<x/>"});
+    std::vector<uint8_t> bytes = WriteZip(entries);
+    BookPtr book = NewXlsxBook();
+    ASSERT_TRUE(book->LoadRaw(bytes.data(), static_cast<uint32_t>(bytes.size()), -1, -1, -1))
+        << book->ErrorMessage();
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(book->SaveRaw(&data, &size)) << book->ErrorMessage();
+    std::vector<uint8_t> saved(data, data + size);
+    ZipReader reader(saved);
+    for (const std::string& name : reader.Names()) {
+        EXPECT_EQ(name.find("vba"), std::string::npos) << name;
+        EXPECT_EQ(name.find("chart"), std::string::npos) << name;
+        EXPECT_EQ(name.find("customXml"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(reader.Has("xl/worksheets/sheet2.xml"));
 }
 
 }  // namespace

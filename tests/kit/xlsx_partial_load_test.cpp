@@ -8,7 +8,7 @@ namespace kit::xlsx::testing {
 namespace {
 
 class XlsxPartialLoad : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         BookPtr book = NewXlsxBook();
         for (const char16_t* name : {u"First", u"Second"}) {
@@ -75,7 +75,8 @@ TEST_F(XlsxPartialLoad, LoadInfoGivesNamesAndTypesOnly) {
 
 TEST_F(XlsxPartialLoad, LoadRawTakesSheetAndRows) {
     BookPtr book = NewXlsxBook();
-    ASSERT_TRUE(book->LoadRaw(bytes_.data(), static_cast<uint32_t>(bytes_.size()), 1, 8, -1)) << book->ErrorMessage();
+    ASSERT_TRUE(book->LoadRaw(bytes_.data(), static_cast<uint32_t>(bytes_.size()), 1, 8, -1))
+        << book->ErrorMessage();
     EXPECT_EQ(CellCount(book.get(), 0), 0u);
     EXPECT_EQ(CellCount(book.get(), 1), 2u);
     EXPECT_EQ(book->GetSheet(1)->ReadNum(9, 0, nullptr), 9);

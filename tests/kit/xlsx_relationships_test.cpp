@@ -37,10 +37,10 @@ TEST(ResolveTarget, RelativeAndAbsoluteTargets) {
 }
 
 TEST(Relationships, RoundTripAndLookUpByKind) {
-    std::vector<Relationship> rels = {{"rId1", rel::kWorksheet, "worksheets/sheet1.xml", false},
-                                      {"rId2", "http://purl.oclc.org/ooxml/officeDocument/relationships/styles",
-                                       "styles.xml", false},
-                                      {"rId3", "http://x/hyperlink", "http://example.com/?a=1&b=2", true}};
+    std::vector<Relationship> rels = {
+        {"rId1", rel::kWorksheet, "worksheets/sheet1.xml", false},
+        {"rId2", "http://purl.oclc.org/ooxml/officeDocument/relationships/styles", "styles.xml", false},
+        {"rId3", "http://x/hyperlink", "http://example.com/?a=1&b=2", true}};
     std::vector<Relationship> back = ParseRelationships(WriteRelationships(rels), "x.rels");
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[2].target, "http://example.com/?a=1&b=2");

@@ -214,5 +214,24 @@ TEST(XlsxRoundTrip, LoadDetachesTheSheetsTakenBefore) {
     ExpectSample(book.get());
 }
 
+// The workbook settings that the workbook part and the content types carry survive a save and load.
+TEST(XlsxRoundTrip, TemplateAndDateSystemSurvive) {
+    for (bool on : {true, false}) {
+        BookPtr book = NewXlsxBook();
+        ASSERT_NE(book->AddSheet(u"S", nullptr), nullptr);
+        book->SetTemplate(on);
+        book->SetDate1904(on);
+        const uint8_t* data = nullptr;
+        uint32_t size = 0;
+        ASSERT_TRUE(book->SaveRaw(&data, &size)) << book->ErrorMessage();
+        BookPtr loaded = NewXlsxBook();
+        loaded->SetTemplate(!on);
+        loaded->SetDate1904(!on);
+        ASSERT_TRUE(loaded->LoadRaw(data, size, -1, -1, -1)) << loaded->ErrorMessage();
+        EXPECT_EQ(loaded->IsTemplate(), on);
+        EXPECT_EQ(loaded->IsDate1904(), on);
+    }
+}
+
 }  // namespace
 }  // namespace kit::xlsx::testing

@@ -27,13 +27,17 @@ struct BookReleaser {
 };
 using BookPtr = std::unique_ptr<IBookT, BookReleaser>;
 
-inline BookPtr NewXlsxBook() { return BookPtr(CreateXmlBook()); }
+inline BookPtr NewXlsxBook() {
+    return BookPtr(CreateXmlBook());
+}
 
-inline std::string Utf8(const char16_t* text) { return text ? ToUtf8(text) : std::string("(null)"); }
+inline std::string Utf8(const char16_t* text) {
+    return text ? ToUtf8(text) : std::string("(null)");
+}
 
 // A folder of its own under the system's temporary folder, removed with its content at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string templ = (std::filesystem::temp_directory_path() / "hq_xlsx_XXXXXX").string();
         std::vector<char> buffer(templ.begin(), templ.end());
@@ -48,7 +52,7 @@ public:
     std::string File(const std::string& name) const { return (path_ / name).string(); }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -86,11 +90,20 @@ inline std::string EscapeField(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

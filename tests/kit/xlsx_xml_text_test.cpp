@@ -63,8 +63,13 @@ TEST(XmlWriter, TextsSurviveWriteAndParse) {
 
 TEST(XmlWriter, InvalidUtf8BecomesReplacementCharacter) {
     XmlWriter xml;
-    xml.Text(std::string_view("a\xff" "b\xc3", 4));
-    EXPECT_EQ(xml.str(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    xml.Text(
+        std::string_view("a\xff"
+                         "b\xc3",
+                         4));
+    EXPECT_EQ(xml.str(),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
 }
 
 TEST(FormatDouble, ShortestTextThatReadsBack) {

@@ -21,14 +21,16 @@ std::string MessageOf(const std::function<void()>& action) {
 }
 
 std::vector<ZipEntry> SampleEntries() {
-    return {{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.xml", std::string(100000, 'x')}, {"empty", ""}};
+    return {
+        {"[Content_Types].xml", "<Types/>"}, {"xl/workbook.xml", std::string(100000, 'x')}, {"empty", ""}};
 }
 
 TEST(Zip, EntriesRoundTrip) {
     std::vector<uint8_t> bytes = WriteZip(SampleEntries());
     ZipReader reader(bytes);
     EXPECT_EQ(reader.Names(), (std::vector<std::string>{"[Content_Types].xml", "xl/workbook.xml", "empty"}));
-    for (const ZipEntry& entry : SampleEntries()) EXPECT_EQ(reader.Read(entry.name), entry.data) << entry.name;
+    for (const ZipEntry& entry : SampleEntries())
+        EXPECT_EQ(reader.Read(entry.name), entry.data) << entry.name;
     EXPECT_EQ(reader.Read("XL/Workbook.XML"), std::string(100000, 'x'));  // part names ignore case
     EXPECT_FALSE(reader.Read("missing"));
     EXPECT_FALSE(reader.Has("missing"));
@@ -79,7 +81,8 @@ TEST(Zip, RefusesAnEntryOverTheSizeLimit) {
     limits.maxEntrySize = 4096;
     ZipReader reader(bytes, limits);
     EXPECT_EQ(reader.Read("small.xml"), "ok");
-    EXPECT_EQ(MessageOf([&] { reader.Read("big.xml"); }), "file is not an XLSX package: part big.xml is larger than 4096 bytes");
+    EXPECT_EQ(MessageOf([&] { reader.Read("big.xml"); }),
+              "file is not an XLSX package: part big.xml is larger than 4096 bytes");
 }
 
 // The stated size in the directory is checked before anything is inflated.

@@ -4,6 +4,7 @@ Output, one item per line, fields separated by tabs (tab, line feed, carriage re
 texts escaped as \\t, \\n, \\r and \\\\):
     sheet   NAME
     cell    SHEET   REF     KIND    VALUE
+    comment SHEET   REF     AUTHOR  TEXT    (as openpyxl, the reader of the twins, reads the workbook)
 KIND is num, str, bool (1 or 0), formula (the text without "="), or date (an ISO date and time turned
 into the serial number of the workbook's date system).
 """
@@ -12,6 +13,8 @@ import json
 import re
 import sys
 import zipfile
+
+import openpyxl
 
 ISO = re.compile(r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?$")
 
@@ -54,6 +57,15 @@ def main():
             else:
                 kind, text = "str", str(value)
             print("\t".join(["cell", escape(name), ref, kind, escape(text)]))
+    workbook = openpyxl.load_workbook(xlsx_path)
+    for sheet in workbook.worksheets:
+        for _, cell in sorted(sheet._cells.items()):
+            if cell.comment is not None:
+                # openpyxl reports an empty author as the text "None".
+                author = cell.comment.author
+                author = "" if author in (None, "None") else author
+                print("\t".join(["comment", escape(sheet.title), cell.coordinate, escape(author),
+                                 escape(cell.comment.text)]))
 
 
 if __name__ == "__main__":
