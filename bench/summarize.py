@@ -52,6 +52,7 @@ def main(paths):
     load_ms = figure("BM_KitLoadNumbers")
     per_cell = figure("BM_KitBytesPerNumericCell", lambda run: run["bytes_per_cell_rss"])
     call_ns = figure("BM_ModuleWriteNumCallback", lambda run: millis(run) * 1e6)
+    call_format_ns = figure("BM_ModuleWriteNumCallbackFormatNone", lambda run: millis(run) * 1e6)
 
     def verdict(ok):
         return "met" if ok else "MISSED"
@@ -67,6 +68,9 @@ def main(paths):
         print(f"  bytes per numeric cell: {per_cell:.1f}, target under 24 ({verdict(per_cell < 24)})")
     if call_ns is not None:
         print(f"  QT_Sheet_WriteNum per call: {call_ns:.0f} ns, target under 1000 ns ({verdict(call_ns < 1000)})")
+    if call_format_ns is not None:
+        print(f"  QT_Sheet_WriteNum per call with the format given as 0: {call_format_ns:.0f} ns "
+              f"({verdict(call_format_ns < 1000)})")
 
 
 if __name__ == "__main__":

@@ -56,12 +56,15 @@ TEST_F(BookStylesTest, SettingsKeptInTheFileSurviveASaveAndLoad) {
     EXPECT_EQ(Get("QT_Book_IsDate1904", loaded), 1);
     EXPECT_EQ(Get("QT_Book_IsTemplate", loaded), 1);
 
-    // A file without them, loaded into a workbook that had them, brings its own.
+    // A file without them, loaded into a workbook that had them, brings its own; RGB mode is how the
+    // calculation talks to the workbook, not file content, and stays.
     const double plain = NewXmlBook();
     AddSheet(plain, "S");
     const std::string plainPath = ScratchPath("plain.xlsx");
     ASSERT_EQ(OkNumber("QT_Book_Save", {Num(plain), Txt(plainPath)}), 1);
+    Ok("QT_Book_SetRgbMode", {Num(loaded)});
     ASSERT_EQ(OkNumber("QT_Book_Load", {Num(loaded), Txt(plainPath)}), 1);
+    EXPECT_EQ(Get("QT_Book_RgbMode", loaded), 1);
     EXPECT_EQ(Get("QT_Book_RefR1C1", loaded), 0);
     EXPECT_EQ(Get("QT_Book_IsDate1904", loaded), 0);
     EXPECT_EQ(Get("QT_Book_IsTemplate", loaded), 0);
