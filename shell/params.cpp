@@ -6,7 +6,23 @@
 
 namespace hq {
 
+namespace {
+
+// An argument past the end of the vector is absent. Asking the host for it would also fail, but
+// through a raised host error on every call that leaves an optional argument out; testing the size
+// first gives the same default without that cost.
+bool Present(const fmx::DataVect& args, uint32_t pos) {
+    try {
+        return pos < args.Size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 int32_t ParamAsLong(const fmx::DataVect& args, uint32_t pos, int32_t def) {
+    if (!Present(args, pos)) return def;
     try {
         return args.AtAsNumber(pos).AsLong();
     } catch (...) {
@@ -15,6 +31,7 @@ int32_t ParamAsLong(const fmx::DataVect& args, uint32_t pos, int32_t def) {
 }
 
 bool ParamAsBool(const fmx::DataVect& args, uint32_t pos, bool def) {
+    if (!Present(args, pos)) return def;
     try {
         return args.AtAsBoolean(pos);
     } catch (...) {
@@ -23,6 +40,7 @@ bool ParamAsBool(const fmx::DataVect& args, uint32_t pos, bool def) {
 }
 
 double ParamAsDouble(const fmx::DataVect& args, uint32_t pos, double def) {
+    if (!Present(args, pos)) return def;
     try {
         return args.AtAsNumber(pos).AsFloat();
     } catch (...) {
@@ -31,6 +49,7 @@ double ParamAsDouble(const fmx::DataVect& args, uint32_t pos, double def) {
 }
 
 std::u16string ParamAsWide(const fmx::DataVect& args, uint32_t pos) {
+    if (!Present(args, pos)) return std::u16string();
     try {
         fmx::Text text;
         text.SetText(args.AtAsText(pos), 0, kFmxTextEnd);
@@ -45,6 +64,7 @@ std::u16string ParamAsWide(const fmx::DataVect& args, uint32_t pos) {
 
 std::string ParamAsUtf8(const fmx::DataVect& args, uint32_t pos, const std::string& def) {
     std::string result = def;
+    if (!Present(args, pos)) return result;
     try {
         fmx::Text text;
         text.SetText(args.AtAsText(pos), 0, kFmxTextEnd);

@@ -63,7 +63,7 @@ TEST_F(ParamsTest, HostFailuresGiveTheDefault) {
 TEST_F(ParamsTest, Utf8ConversionFailureGivesTheEmptyText) {
     const Args args({fmwrapper::TextValue(u"Sheet1")});
     for (int32_t code : {1, 2}) {
-        for (int32_t n : {4, 5}) {  // GetSize, GetBytes
+        for (int32_t n : {5, 6}) {  // GetSize, GetBytes (after Size, the Text, AtAsText, SetText)
             SCOPED_TRACE(testing::Message() << "call " << n << " fails with " << code);
             fmwrapper::FailNthCall(n, code);
             EXPECT_EQ(ParamAsUtf8(args.view(), 0, "fallback"), "");
