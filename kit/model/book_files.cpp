@@ -49,6 +49,11 @@ void LoadBytes(Book& book, std::span<const uint8_t> bytes, const xlsx::ReadOptio
     book.AdoptContent(loaded);
 }
 
+// Spreadsheet programs refuse a workbook without sheets, so such a workbook is not written at all.
+void RequireSheets(const Book& book) {
+    if (book.sheets().empty()) throw xlsx::PackageError("the workbook has no sheet: add a sheet before saving");
+}
+
 void LoadFile(Book& book, const char16_t* filename, const xlsx::ReadOptions& options) {
     std::vector<uint8_t> bytes = xlsx::ReadWholeFile(PathOf(filename));
     LoadBytes(book, bytes, options);
@@ -105,6 +110,7 @@ bool Book::Save(const char16_t* filename, bool /*useTemp*/) {
     // Every save goes through a temporary file beside the target, whatever the caller asks.
     return Guarded(*this, [&] {
         std::string path = PathOf(filename);
+        RequireSheets(*this);
         std::vector<uint8_t> bytes = xlsx::WritePackage(*this);
         xlsx::WriteFileReplacing(path, bytes);
     });
@@ -115,6 +121,7 @@ bool Book::SaveRaw(const uint8_t** data, uint32_t* size) {
     if (size) *size = 0;
     return Guarded(*this, [&] {
         if (data == nullptr || size == nullptr) throw xlsx::PackageError("no place given for the saved data");
+        RequireSheets(*this);
         std::vector<uint8_t> bytes = xlsx::WritePackage(*this);
         if (bytes.size() > UINT32_MAX) throw xlsx::PackageError("the workbook is too large to save as data");
         rawBuffer() = std::move(bytes);

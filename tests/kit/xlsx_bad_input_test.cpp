@@ -210,3 +210,31 @@ TEST(XlsxXlsBook, FileOperationsRefuseWithoutFakingBytes) {
 
 }  // namespace
 }  // namespace kit::xlsx::testing
+
+namespace kit::xlsx::testing {
+namespace {
+
+// Spreadsheet programs refuse a package without sheets, so a workbook without one is not written,
+// to a file or to bytes, and an existing file is left alone.
+TEST(XlsxSave, WorkbookWithoutSheetsIsRefused) {
+    TempDir dir;
+    const std::string path = dir.File("kept.xlsx");
+    BookPtr written = NewXlsxBook();
+    written->AddSheet(u"Data", nullptr)->WriteNum(0, 0, 7, nullptr);
+    ASSERT_TRUE(written->Save(ToUtf16(path).c_str(), false)) << written->ErrorMessage();
+    const std::vector<uint8_t> before = ReadBytes(path);
+
+    BookPtr empty = NewXlsxBook();
+    EXPECT_FALSE(empty->Save(ToUtf16(path).c_str(), false));
+    EXPECT_STREQ(empty->ErrorMessage(), "the workbook has no sheet: add a sheet before saving");
+    EXPECT_EQ(ReadBytes(path), before);
+
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    EXPECT_FALSE(empty->SaveRaw(&data, &size));
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0u);
+}
+
+}  // namespace
+}  // namespace kit::xlsx::testing
