@@ -154,17 +154,7 @@ TEST_F(FontTest, RefusedValuesLeaveThePropertyAsItWas) {
         {"QT_Font_SetUnderline", "QT_Font_Underline", 2, 35},
     };
     const double book = NewXmlBook();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.setter) + " " + std::to_string(static_cast<long long>(c.bad)));
-        const double font = NewFont(book);
-        Set(c.setter, font, c.good);
-        const LastErrorSeen seen = Fails(c.setter, {Num(font), Num(c.bad)});
-        EXPECT_EQ(seen.code, 1);
-        EXPECT_EQ(seen.message, OkText("QT_Book_ErrorMessage", {Num(book)}));
-        EXPECT_NE(seen.message.find(std::to_string(static_cast<long long>(c.bad))), std::string::npos)
-            << seen.message;
-        EXPECT_EQ(Get(c.getter, font), c.good);
-    }
+    for (const auto& c : cases) ExpectRefusedAndKept(book, NewFont(book), c.setter, c.getter, c.good, c.bad);
 }
 
 TEST_F(FontTest, ANameTheKitRefusesFailsAndKeepsTheName) {

@@ -360,17 +360,7 @@ TEST_F(FormatTest, RefusedValuesLeaveThePropertyAsItWas) {
         {"QT_Format_SetPatternBackgroundColor", "QT_Format_PatternBackgroundColor", 10, 32768},
     };
     const double book = NewXmlBook();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.setter) + " " + std::to_string(static_cast<long long>(c.bad)));
-        const double format = NewFormat(book);
-        Set(c.setter, format, c.good);
-        const LastErrorSeen seen = Fails(c.setter, {Num(format), Num(c.bad)});
-        EXPECT_EQ(seen.code, 1);
-        EXPECT_EQ(seen.message, OkText("QT_Book_ErrorMessage", {Num(book)}));
-        EXPECT_NE(seen.message.find(std::to_string(static_cast<long long>(c.bad))), std::string::npos)
-            << seen.message;
-        EXPECT_EQ(Get(c.getter, format), c.good);
-    }
+    for (const auto& c : cases) ExpectRefusedAndKept(book, NewFormat(book), c.setter, c.getter, c.good, c.bad);
 }
 
 TEST_F(FormatTest, RotationAnswersAndRefusesWhatNoTextCanTake) {

@@ -29,6 +29,20 @@ class StyleTest : public ModuleTest {
         EXPECT_TRUE(IsUntouched(Ok(setter, {Num(handle), Num(value)}))) << setter << " set a result";
     }
 
+    // A value the kit refuses: code 1 with the workbook's message, which names the value, and the
+    // property keeps the good value set before.
+    void ExpectRefusedAndKept(double book, double handle, const char* setter, const char* getter, double good,
+                              double bad) {
+        SCOPED_TRACE(std::string(setter) + " " + std::to_string(static_cast<long long>(bad)));
+        Set(setter, handle, good);
+        const LastErrorSeen seen = Fails(setter, {Num(handle), Num(bad)});
+        EXPECT_EQ(seen.code, 1);
+        EXPECT_EQ(seen.message, OkText("QT_Book_ErrorMessage", {Num(book)}));
+        EXPECT_NE(seen.message.find(std::to_string(static_cast<long long>(bad))), std::string::npos)
+            << seen.message;
+        EXPECT_EQ(Get(getter, handle), good);
+    }
+
     // A scratch file of this test's own.
     std::string ScratchPath(const std::string& fileName) {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
