@@ -6,7 +6,7 @@
 
 #include <atomic>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 
 namespace hq {
 
@@ -19,17 +19,21 @@ constexpr int16_t kCodeDuplicate = -1;
 // Process-wide: every registration on every thread takes its own number from here.
 std::atomic<int32_t> gHandleCounter{0};
 
-using HandleRegistry = std::map<int32_t, HandleEntry>;
+// Looked up on every call (the main object and its workbook), never walked in order: a hash table.
+using HandleRegistry = std::unordered_map<int32_t, HandleEntry>;
 
 HandleRegistry& ThreadRegistry() {
     thread_local HandleRegistry registry;
     return registry;
 }
 
-HandleEntry* FindEntry(int32_t handle) {
-    HandleRegistry& registry = ThreadRegistry();
+HandleEntry* FindEntry(HandleRegistry& registry, int32_t handle) {
     auto it = registry.find(handle);
     return it == registry.end() ? nullptr : &it->second;
+}
+
+HandleEntry* FindEntry(int32_t handle) {
+    return FindEntry(ThreadRegistry(), handle);
 }
 
 }  // namespace
@@ -82,12 +86,13 @@ int16_t CheckBookError(int32_t handle) {
     LastError& last = ThreadLastError();
     last.message.clear();
 
-    const HandleEntry* entry = FindEntry(handle);
+    HandleRegistry& registry = ThreadRegistry();
+    const HandleEntry* entry = FindEntry(registry, handle);
     if (entry == nullptr) return 0;
 
     void* bookObject = entry->object;
     if (entry->root != 0) {
-        const HandleEntry* rootEntry = FindEntry(entry->root);
+        const HandleEntry* rootEntry = FindEntry(registry, entry->root);
         if (rootEntry == nullptr) throw ZdPlugin_Exception(kZdPluginExceptionText, kCodeNotFound);
         bookObject = rootEntry->object;
     }

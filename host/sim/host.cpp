@@ -136,10 +136,11 @@ CallOutcome Host::Dispatch(const fmwrapper::Registration& registration, std::vec
         throw HostError(fmwrapper::Utf16ToUtf8(registration.name) + " was registered without a callback");
     }
 
-    // Copies, not references: a callback may change the registration table while it runs.
+    // Copies, not references: a callback may change the registration table while it runs. The name is
+    // kept as it is and turned into UTF-8 only for the message of a failed call.
     const fmx_ExternalFunction callback = registration.callback;
     const int16_t id = registration.id;
-    const std::string name = fmwrapper::Utf16ToUtf8(registration.name);
+    const std::u16string name = registration.name;
 
     fmx_ExprEnv environment;
     fmx_DataVect arguments;
@@ -148,7 +149,7 @@ CallOutcome Host::Dispatch(const fmwrapper::Registration& registration, std::vec
     try {
         outcome.code = callback(id, &environment, &arguments, &outcome.result);
     } catch (...) {
-        throw HostError(name + " let an exception reach the host");
+        throw HostError(fmwrapper::Utf16ToUtf8(name) + " let an exception reach the host");
     }
     return outcome;
 }

@@ -1,6 +1,8 @@
 #include "model/cell_store.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace kit {
 
@@ -31,28 +33,52 @@ Cell* CellStore::Find(uint32_t row, uint32_t col) {
     return const_cast<Cell*>(static_cast<const CellStore*>(this)->Find(row, col));
 }
 
-Cell& CellStore::Put(uint32_t row, uint32_t col, Cell cell) {
-    cell.col = static_cast<uint16_t>(col);
-    if (!cell.HasFormula()) formulas_.erase(CellKey(row, col));
-
-    auto rowIt = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
-    if (rowIt == rows_.end() || rowIt->row != row) {
-        rowIt = rows_.insert(rowIt, RowCells{row, {}});
-        try {
-            rowIt->cells.push_back(cell);
-        } catch (...) {
-            rows_.erase(rowIt);  // never leave an empty row behind
-            throw;
-        }
-        return rowIt->cells.back();
+// Rows are usually written one after another with about as many cells as the row before, so a new row
+// starts with room for that many cells instead of growing 1, 2, 4, 8, 16. When a new last row begins,
+// the row before it is finished as far as in-order writing goes, and room it did not use is given back
+// (bounding what a wrong guess costs).
+Cell& CellStore::StartRow(std::vector<RowCells>::iterator at, uint32_t row, const Cell& cell) {
+    size_t expected = 1;
+    if (at != rows_.begin()) {
+        std::vector<Cell>& before = std::prev(at)->cells;
+        expected = before.size();
+        if (at == rows_.end() && before.capacity() - before.size() > before.size() / 8)
+            before.shrink_to_fit();
     }
+    std::vector<Cell> cells;
+    cells.reserve(expected);
+    cells.push_back(cell);
+    return rows_.insert(at, RowCells{row, std::move(cells)})->cells.front();
+}
+
+Cell& CellStore::Store(uint32_t row, uint32_t col, Cell cell, bool keepFormat, uint32_t formatCount) {
+    cell.col = static_cast<uint16_t>(col);
+    if (!cell.HasFormula() && !formulas_.empty()) formulas_.erase(CellKey(row, col));
+    if (keepFormat) cell.format = 0;  // unless a cell is found below
+
+    // In-order writing adds at the end: the last row and its last cell are tested before any search.
+    if (rows_.empty() || rows_.back().row < row) return StartRow(rows_.end(), row, cell);
+    auto rowIt = rows_.back().row == row ? std::prev(rows_.end())
+                                         : std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
+    if (rowIt->row != row) return StartRow(rowIt, row, cell);
+
     auto& cells = rowIt->cells;
-    auto cellIt = std::lower_bound(cells.begin(), cells.end(), col, ColLess);
+    auto cellIt =
+        cells.back().col < col ? cells.end() : std::lower_bound(cells.begin(), cells.end(), col, ColLess);
     if (cellIt != cells.end() && cellIt->col == col) {
+        if (keepFormat && cellIt->format < formatCount) cell.format = cellIt->format;
         *cellIt = cell;
         return *cellIt;
     }
     return *cells.insert(cellIt, cell);
+}
+
+Cell& CellStore::Put(uint32_t row, uint32_t col, Cell cell) {
+    return Store(row, col, cell, false, 0);
+}
+
+Cell& CellStore::PutKeepingFormat(uint32_t row, uint32_t col, Cell cell, uint32_t formatCount) {
+    return Store(row, col, cell, true, formatCount);
 }
 
 Cell& CellStore::Append(uint32_t row, uint32_t col, Cell cell) {
@@ -67,14 +93,7 @@ Cell& CellStore::Append(uint32_t row, uint32_t col, Cell cell) {
     }
     // A new last row: nothing can be stored at this position yet, so no formula needs dropping.
     cell.col = static_cast<uint16_t>(col);
-    rows_.push_back(RowCells{row, {}});
-    try {
-        rows_.back().cells.push_back(cell);
-    } catch (...) {
-        rows_.pop_back();
-        throw;
-    }
-    return rows_.back().cells.back();
+    return StartRow(rows_.end(), row, cell);
 }
 
 Cell& CellStore::PutFormula(uint32_t row, uint32_t col, Cell cached, std::u16string formula) {

@@ -37,6 +37,10 @@ class CellStore {
     // Stores `cell` at (row, col), replacing what was there; the formula beside it is dropped unless the
     // new cell carries the formula flag (then SetFormula must follow). col must fit 16 bits.
     Cell& Put(uint32_t row, uint32_t col, Cell cell);
+    // Put, except that the stored cell takes the format of the cell it replaces (format 0 where there
+    // was none, or where the old index is not below formatCount): a write without a format, in one
+    // lookup.
+    Cell& PutKeepingFormat(uint32_t row, uint32_t col, Cell cell, uint32_t formatCount);
     // Fast path for readers that deliver cells in row and column order; falls back to Put otherwise.
     Cell& Append(uint32_t row, uint32_t col, Cell cell);
     // Stores a formula cell: `cached` (its cached value and format) with the formula flag, and its text.
@@ -64,6 +68,10 @@ class CellStore {
   private:
     RowCells* FindRow(uint32_t row);
     const RowCells* FindRow(uint32_t row) const;
+    // Put with the format rule of PutKeepingFormat when keepFormat is set.
+    Cell& Store(uint32_t row, uint32_t col, Cell cell, bool keepFormat, uint32_t formatCount);
+    // Inserts a row holding only `cell` before `at`.
+    Cell& StartRow(std::vector<RowCells>::iterator at, uint32_t row, const Cell& cell);
 
     std::vector<RowCells> rows_;
     std::map<uint64_t, std::u16string> formulas_;

@@ -77,8 +77,25 @@ bool Sheet::PrepareWrite(int32_t row, int32_t col, IFormatT* format, Target* tar
     target->row = static_cast<uint32_t>(row);
     target->col = static_cast<uint32_t>(col);
     if (format) return book_->ResolveFormat(format, "format", &target->format);
-    target->format = FormatIndexOf(content_.cells.Find(target->row, target->col));
+    target->keepFormat = true;
     return true;
+}
+
+void Sheet::StoreCell(const Target& target, Cell cell) {
+    if (!target.keepFormat) {
+        cell.format = target.format;
+        content_.cells.Put(target.row, target.col, cell);
+        return;
+    }
+    // The store keeps the old cell's format only below the format count, as FormatIndexOf does.
+    const size_t formatCount = book_->styles().FormatCount();
+    content_.cells.PutKeepingFormat(
+        target.row, target.col, cell,
+        formatCount < UINT32_MAX ? static_cast<uint32_t>(formatCount) : UINT32_MAX);
+}
+
+uint32_t Sheet::TargetFormat(const Target& target) const {
+    return target.keepFormat ? FormatIndexOf(content_.cells.Find(target.row, target.col)) : target.format;
 }
 
 kit::CellType Sheet::CellType(int32_t row, int32_t col) {

@@ -84,13 +84,19 @@ class Sheet final : public ISheetT {
     bool CheckCell(int32_t row, int32_t col);
 
   private:
-    // A checked write position and the format index the written cell gets.
+    // A checked write position and the format index the written cell gets; keepFormat when no format
+    // was given, so the cell keeps the format it has (found as the cell is stored, in one lookup).
     struct Target {
         uint32_t row = 0;
         uint32_t col = 0;
         uint32_t format = 0;
+        bool keepFormat = false;
     };
     bool PrepareWrite(int32_t row, int32_t col, IFormatT* format, Target* target);
+    // Stores a written cell at the target with the target's format.
+    void StoreCell(const Target& target, Cell cell);
+    // The format index of the target, looked up now when the cell keeps its format.
+    uint32_t TargetFormat(const Target& target) const;
     bool CheckFormulaText(const char16_t* expr, std::u16string* formula);
     bool CheckCellText(const char16_t* value, const char* what);
     // Checks the sheet and the position; *cell is the cell there, null when it is empty.

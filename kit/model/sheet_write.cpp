@@ -68,7 +68,7 @@ bool Sheet::WriteStr(int32_t row, int32_t col, const char16_t* value, IFormatT* 
                            std::to_string(static_cast<int32_t>(type)));
     if (!CheckCellText(value, "text")) return false;
     const uint32_t index = book_->strings().Intern(value);
-    content_.cells.Put(target.row, target.col, Cell::String(index, target.format));
+    StoreCell(target, Cell::String(index, 0));
     book_->Ok();
     return true;
 }
@@ -76,7 +76,7 @@ bool Sheet::WriteStr(int32_t row, int32_t col, const char16_t* value, IFormatT* 
 bool Sheet::WriteNum(int32_t row, int32_t col, double value, IFormatT* format) {
     Target target;
     if (!PrepareWrite(row, col, format, &target) || !FiniteOrFail(*book_, value)) return false;
-    content_.cells.Put(target.row, target.col, Cell::Number(value, target.format));
+    StoreCell(target, Cell::Number(value, 0));
     book_->Ok();
     return true;
 }
@@ -85,9 +85,8 @@ bool Sheet::WriteBool(int32_t row, int32_t col, bool value, IFormatT* format, ki
     Target target;
     if (!PrepareWrite(row, col, format, &target)) return false;
     if (error != ErrorType::NoError && !IsErrorValue(error)) return book_->Fail(UnknownErrorMessage(error));
-    const Cell cell = error == ErrorType::NoError ? Cell::Boolean(value, target.format)
-                                                  : Cell::Error(static_cast<int32_t>(error), target.format);
-    content_.cells.Put(target.row, target.col, cell);
+    StoreCell(target, error == ErrorType::NoError ? Cell::Boolean(value, 0)
+                                                  : Cell::Error(static_cast<int32_t>(error), 0));
     book_->Ok();
     return true;
 }
@@ -95,7 +94,7 @@ bool Sheet::WriteBool(int32_t row, int32_t col, bool value, IFormatT* format, ki
 bool Sheet::WriteBlank(int32_t row, int32_t col, IFormatT* format) {
     Target target;
     if (!PrepareWrite(row, col, format, &target)) return false;
-    content_.cells.Put(target.row, target.col, Cell::Blank(target.format));
+    StoreCell(target, Cell::Blank(0));
     book_->Ok();
     return true;
 }
@@ -107,7 +106,7 @@ void Sheet::WriteError(int32_t row, int32_t col, kit::ErrorType error, IFormatT*
         book_->Fail(UnknownErrorMessage(error));
         return;
     }
-    content_.cells.Put(target.row, target.col, Cell::Error(static_cast<int32_t>(error), target.format));
+    StoreCell(target, Cell::Error(static_cast<int32_t>(error), 0));
     book_->Ok();
 }
 
@@ -115,7 +114,7 @@ bool Sheet::WriteFormulaCell(int32_t row, int32_t col, const char16_t* expr, Cel
     Target target;
     std::u16string formula;
     if (!PrepareWrite(row, col, format, &target) || !CheckFormulaText(expr, &formula)) return false;
-    cached.format = target.format;
+    cached.format = TargetFormat(target);
     content_.cells.PutFormula(target.row, target.col, cached, std::move(formula));
     book_->Ok();
     return true;
@@ -139,7 +138,8 @@ bool Sheet::WriteFormulaStr(int32_t row, int32_t col, const char16_t* expr, cons
     std::u16string formula;
     if (!PrepareWrite(row, col, format, &target) || !CheckFormulaText(expr, &formula)) return false;
     const uint32_t index = book_->strings().Intern(value);
-    content_.cells.PutFormula(target.row, target.col, Cell::String(index, target.format), std::move(formula));
+    content_.cells.PutFormula(target.row, target.col, Cell::String(index, TargetFormat(target)),
+                              std::move(formula));
     book_->Ok();
     return true;
 }

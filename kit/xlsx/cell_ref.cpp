@@ -1,5 +1,7 @@
 #include "xlsx/cell_ref.h"
 
+#include <charconv>
+
 namespace kit::xlsx {
 
 std::optional<int32_t> ParseColumnLetters(std::string_view letters) {
@@ -43,8 +45,19 @@ std::string ColumnLetters(int32_t col) {
     return letters;
 }
 
+char* WriteCellRef(char* out, int32_t row, int32_t col) {
+    // Letters come out last first; seven are enough for any int32_t column.
+    char letters[8];
+    char* first = letters + sizeof letters;
+    for (int64_t n = static_cast<int64_t>(col) + 1; n > 0; n = (n - 1) / 26)
+        *--first = static_cast<char>('A' + (n - 1) % 26);
+    for (const char* c = first; c != letters + sizeof letters; ++c) *out++ = *c;
+    return std::to_chars(out, out + 12, static_cast<int64_t>(row) + 1).ptr;
+}
+
 std::string FormatCellRef(int32_t row, int32_t col) {
-    return ColumnLetters(col) + std::to_string(row + 1);
+    char buf[kMaxCellRefText];
+    return std::string(buf, WriteCellRef(buf, row, col));
 }
 
 std::string FormatCellRef(const CellRef& ref) {

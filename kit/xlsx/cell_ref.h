@@ -28,4 +28,9 @@ std::string ColumnLetters(int32_t col);
 std::string FormatCellRef(int32_t row, int32_t col);
 std::string FormatCellRef(const CellRef& ref);
 
+// Writes the reference of (row, col) at `out`, which must have room for kMaxCellRefText bytes, and
+// returns its end: the writers' way to name a cell without building a string.
+inline constexpr size_t kMaxCellRefText = 24;
+char* WriteCellRef(char* out, int32_t row, int32_t col);
+
 }  // namespace kit::xlsx

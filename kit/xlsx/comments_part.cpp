@@ -80,7 +80,10 @@ std::string WriteCommentsDrawing(const CellStore& cells, uint32_t firstShapeBloc
     const uint32_t blocks = static_cast<uint32_t>(count / 1024 + 1);
     if (blocksUsed) *blocksUsed = blocks;
     std::string idmap;
-    for (uint32_t b = 0; b < blocks; ++b) idmap += (b ? "," : "") + std::to_string(firstShapeBlock + b);
+    for (uint32_t b = 0; b < blocks; ++b) {
+        if (b > 0) idmap += ',';
+        idmap += std::to_string(firstShapeBlock + b);
+    }
 
     // Every value below is a number or fixed text, written as markup so the VML names keep their
     // underscores ("_x0000_t202" is a VML id, not an escaped character).

@@ -18,7 +18,9 @@ std::string Lower(std::string_view text) {
 }  // namespace
 
 std::optional<std::string> ContentTypes::TypeOf(std::string_view partName) const {
-    std::string name = partName.starts_with('/') ? std::string(partName) : "/" + std::string(partName);
+    std::string name;
+    if (!partName.starts_with('/')) name += '/';
+    name += partName;
     std::string lowered = Lower(name);
     for (const auto& [part, type] : overrides) {
         if (Lower(part) == lowered) return type;

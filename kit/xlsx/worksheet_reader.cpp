@@ -11,11 +11,9 @@
 #include "xlsx/cell_ref.h"
 #include "xlsx/formula_shift.h"
 #include "xlsx/package_error.h"
-#include "xlsx/rich_text.h"
 #include "xlsx/shared_strings_part.h"
-#include "xlsx/text_codec.h"
+#include "xlsx/xml_pull_parser.h"
 #include "xlsx/xml_reading.h"
-#include "xlsx/xml_writer.h"
 
 namespace kit::xlsx {
 
@@ -27,35 +25,110 @@ struct SharedFormula {
     std::string text;
 };
 
+// The kinds of cell value a cell's t attribute names; anything unknown reads as a number.
+enum class CellValueType { Number, SharedString, String, InlineString, Boolean, Error, Date };
+
+CellValueType ValueTypeOf(std::optional<std::string_view> t) {
+    if (!t) return CellValueType::Number;
+    if (*t == "s") return CellValueType::SharedString;
+    if (*t == "str") return CellValueType::String;
+    if (*t == "inlineStr") return CellValueType::InlineString;
+    if (*t == "b") return CellValueType::Boolean;
+    if (*t == "e") return CellValueType::Error;
+    if (*t == "d") return CellValueType::Date;
+    return CellValueType::Number;
+}
+
+// What a <c> element holds, gathered while its children stream by. The buffers keep their capacity
+// from cell to cell.
+struct CellContent {
+    bool hasValue = false;
+    bool hasFormula = false;
+    bool hasInline = false;
+    std::string value;                // text of <v>
+    std::string formula;              // text of <f>
+    std::string formulaType;          // t of <f>
+    std::optional<int64_t> sharedId;  // si of <f>
+    std::u16string inlineText;        // plain text of <is>
+
+    void Clear() {
+        hasValue = hasFormula = hasInline = false;
+        value.clear();
+        formula.clear();
+        formulaType.clear();
+        sharedId.reset();
+        inlineText.clear();
+    }
+};
+
+// Streams the worksheet's <sheetData> into the sheet, a row at a time; the rest of the part is only
+// checked for being well formed.
 class WorksheetReader {
   public:
-    WorksheetReader(std::string_view partName, Sheet& sheet, WorksheetReadContext& context)
-        : partName_(NameForMessage(partName)), sheet_(sheet), context_(context) {}
+    WorksheetReader(std::string_view xml, std::string_view partName, Sheet& sheet,
+                    WorksheetReadContext& context)
+        : parser_(xml, partName), partName_(NameForMessage(partName)), sheet_(sheet), context_(context) {}
 
-    void Read(const pugi::xml_node& worksheet) {
-        pugi::xml_node sheetData = Child(worksheet, "sheetData");
+    void Read() {
+        using Token = XmlPullParser::Token;
+        while (parser_.Next() != Token::StartElement) {
+        }
+        bool seenSheetData = false;
+        for (;;) {
+            Token token = parser_.Next();
+            if (token == Token::EndElement) break;  // the document element's end
+            if (token != Token::StartElement) continue;
+            if (!seenSheetData && parser_.LocalName() == "sheetData") {
+                seenSheetData = true;
+                ReadSheetData();
+            } else {
+                parser_.SkipElement();
+            }
+        }
+        while (parser_.Next() != Token::EndOfDocument) {
+        }
+    }
+
+  private:
+    using Token = XmlPullParser::Token;
+
+    [[noreturn]] void Fail(const std::string& why) { ThrowNotPackage("part " + partName_ + ": " + why); }
+
+    // Calls `child` for each child element of the element that just started, until its end; `child`
+    // consumes the element it is given.
+    template <typename ChildFn>
+    void ForEachChild(ChildFn&& child) {
+        for (;;) {
+            Token token = parser_.Next();
+            if (token == Token::EndElement || token == Token::EndOfDocument) return;
+            if (token == Token::StartElement) child(parser_.LocalName());
+        }
+    }
+
+    void ReadSheetData() {
         int32_t row = -1;
-        for (pugi::xml_node rowNode : Children(sheetData, "row")) {
-            if (auto r = AttrInt(rowNode, "r")) {
+        ForEachChild([&](std::string_view name) {
+            if (name != "row") return parser_.SkipElement();
+            std::optional<int64_t> r;
+            if (auto text = parser_.Attribute("r")) r = ParseInt(*text);
+            if (r) {
                 if (*r < 1 || *r > kMaxRows) Fail("a row number is outside the grid");
                 row = static_cast<int32_t>(*r - 1);
             } else {
                 if (row + 1 >= kMaxRows) Fail("a row number is outside the grid");
                 ++row;
             }
-            ReadRow(rowNode, row);
-        }
+            ReadRow(row);
+        });
     }
 
-  private:
-    [[noreturn]] void Fail(const std::string& why) { ThrowNotPackage("part " + partName_ + ": " + why); }
-
-    void ReadRow(const pugi::xml_node& rowNode, int32_t row) {
+    void ReadRow(int32_t row) {
         int32_t col = -1;
-        for (pugi::xml_node cellNode : Children(rowNode, "c")) {
+        ForEachChild([&](std::string_view name) {
+            if (name != "c") return parser_.SkipElement();
             int32_t cellRow = row;
-            if (pugi::xml_attribute ref = Attribute(cellNode, "r")) {
-                auto parsed = ParseCellRef(ref.value());
+            if (auto ref = parser_.Attribute("r")) {
+                auto parsed = ParseCellRef(*ref);
                 if (!parsed) Fail("a cell reference is not valid");
                 // Spreadsheet programs go by the cell's own reference, also when it names another row.
                 cellRow = parsed->row;
@@ -64,14 +137,18 @@ class WorksheetReader {
                 if (col + 1 >= kMaxCols) Fail("a cell lies outside the grid");
                 ++col;
             }
-            if (cellRow >= context_.firstRow && cellRow <= context_.lastRow) ReadCell(cellNode, cellRow, col);
-        }
+            if (cellRow >= context_.firstRow && cellRow <= context_.lastRow) {
+                ReadCell(cellRow, col);
+            } else {
+                parser_.SkipElement();
+            }
+        });
     }
 
-    uint32_t FormatOf(const pugi::xml_node& cellNode) {
-        auto s = AttrInt(cellNode, "s");
-        if (!s || *s < 0 || static_cast<uint64_t>(*s) >= context_.xfMap.size()) return 0;
-        return context_.xfMap[static_cast<size_t>(*s)];
+    uint32_t FormatOf(std::optional<std::string_view> s) {
+        std::optional<int64_t> index = s ? ParseInt(*s) : std::nullopt;
+        if (!index || *index < 0 || static_cast<uint64_t>(*index) >= context_.xfMap.size()) return 0;
+        return context_.xfMap[static_cast<size_t>(*index)];
     }
 
     uint32_t BookStringIndex(int64_t fileIndex) {
@@ -93,15 +170,57 @@ class WorksheetReader {
         return *value;
     }
 
-    // The formula of a cell, as a text without "=", or nullopt.
-    std::optional<std::string> Formula(const pugi::xml_node& f, int32_t row, int32_t col) {
-        if (!f) return std::nullopt;
-        std::string_view type = Attribute(f, "t").value();
-        std::string text = f.text().get();
+    // The plain text of an inline string (<is>): its <t> or the <t> of each run, in order; phonetic
+    // guides are left out.
+    void ReadInlineText(std::u16string& out) {
+        ForEachChild([&](std::string_view name) {
+            if (name == "t") {
+                piece_.clear();
+                parser_.AppendElementText(piece_);
+                out += DecodeText(piece_);
+            } else if (name == "r") {
+                ForEachChild([&](std::string_view runChild) {
+                    if (runChild != "t") return parser_.SkipElement();
+                    piece_.clear();
+                    parser_.AppendElementText(piece_);
+                    out += DecodeText(piece_);
+                });
+            } else {
+                parser_.SkipElement();
+            }
+        });
+    }
+
+    // Gathers the first <v>, <f> and <is> of the cell that just started, up to its end tag.
+    void ReadCellContent() {
+        content_.Clear();
+        ForEachChild([&](std::string_view name) {
+            if (name == "v" && !content_.hasValue) {
+                content_.hasValue = true;
+                parser_.AppendElementText(content_.value);
+            } else if (name == "f" && !content_.hasFormula) {
+                content_.hasFormula = true;
+                if (auto t = parser_.Attribute("t")) content_.formulaType.assign(*t);
+                if (auto si = parser_.Attribute("si")) content_.sharedId = ParseInt(*si);
+                parser_.AppendElementText(content_.formula);
+            } else if (name == "is" && !content_.hasInline) {
+                content_.hasInline = true;
+                ReadInlineText(content_.inlineText);
+            } else {
+                parser_.SkipElement();
+            }
+        });
+    }
+
+    // The formula of the cell, as a text without "=", or nullopt.
+    std::optional<std::string> Formula(int32_t row, int32_t col) {
+        if (!content_.hasFormula) return std::nullopt;
+        const std::string& type = content_.formulaType;
+        const std::string& text = content_.formula;
         if (type == "dataTable") return std::nullopt;
         if (type == "shared") {
             // The first cell of a shared formula holds its text; the others name it by si and shift it.
-            auto si = AttrInt(f, "si");
+            const std::optional<int64_t>& si = content_.sharedId;
             if (!text.empty()) {
                 if (si) shared_[*si] = SharedFormula{row, col, text};
                 return text;
@@ -115,39 +234,48 @@ class WorksheetReader {
         return text;
     }
 
-    void ReadCell(const pugi::xml_node& cellNode, int32_t row, int32_t col) {
-        std::string_view type = Attribute(cellNode, "t").value();
-        uint32_t format = FormatOf(cellNode);
-        pugi::xml_node v = Child(cellNode, "v");
-        std::optional<std::string> formula = Formula(Child(cellNode, "f"), row, col);
-        std::string_view value = v.text().get();
+    void ReadCell(int32_t row, int32_t col) {
+        const CellValueType type = ValueTypeOf(parser_.Attribute("t"));
+        const uint32_t format = FormatOf(parser_.Attribute("s"));
+        ReadCellContent();
+        const bool v = content_.hasValue;
+        const std::string_view value = content_.value;
+        std::optional<std::string> formula = Formula(row, col);
 
         Cell cell = Cell::Blank(format);
-        if (type == "s") {
-            if (v) {
-                auto index = ParseInt(value);
-                if (!index) Fail("a shared string index is not a number");
-                cell = Cell::String(BookStringIndex(*index), format);
-            }
-        } else if (type == "str") {
-            if (v || formula) cell = Cell::String(context_.book.strings().Intern(DecodeText(value)), format);
-        } else if (type == "inlineStr") {
-            pugi::xml_node is = Child(cellNode, "is");
-            if (is)
-                cell = Cell::String(context_.book.strings().Intern(PlainText(is)), format);
-            else if (v)
-                cell = Cell::String(context_.book.strings().Intern(DecodeText(value)), format);
-        } else if (type == "b") {
-            if (v) cell = Cell::Boolean(Number(value) != 0, format);
-        } else if (type == "e") {
-            if (v) {
-                auto error = ParseErrorText(value);
-                cell = Cell::Error(static_cast<int32_t>(error.value_or(kit::ErrorType::NA)), format);
-            }
-        } else if (type == "d") {
-            if (v) cell = DateCell(value, format);
-        } else {
-            if (v && !std::string_view(value).empty()) cell = Cell::Number(Number(value), format);
+        switch (type) {
+            case CellValueType::SharedString:
+                if (v) {
+                    auto index = ParseInt(value);
+                    if (!index) Fail("a shared string index is not a number");
+                    cell = Cell::String(BookStringIndex(*index), format);
+                }
+                break;
+            case CellValueType::String:
+                if (v || formula)
+                    cell = Cell::String(context_.book.strings().Intern(DecodeText(value)), format);
+                break;
+            case CellValueType::InlineString:
+                if (content_.hasInline)
+                    cell = Cell::String(context_.book.strings().Intern(content_.inlineText), format);
+                else if (v)
+                    cell = Cell::String(context_.book.strings().Intern(DecodeText(value)), format);
+                break;
+            case CellValueType::Boolean:
+                if (v) cell = Cell::Boolean(Number(value) != 0, format);
+                break;
+            case CellValueType::Error:
+                if (v) {
+                    auto error = ParseErrorText(value);
+                    cell = Cell::Error(static_cast<int32_t>(error.value_or(kit::ErrorType::NA)), format);
+                }
+                break;
+            case CellValueType::Date:
+                if (v) cell = DateCell(value, format);
+                break;
+            case CellValueType::Number:
+                if (v && !value.empty()) cell = Cell::Number(Number(value), format);
+                break;
         }
         if (formula && cell.kind == CellKind::Blank && !v) {
             // A formula without a cached value reads as 0 until a program calculates it.
@@ -174,9 +302,12 @@ class WorksheetReader {
         return Cell::String(context_.book.strings().Intern(DecodeText(text)), format);
     }
 
+    XmlPullParser parser_;
     std::string partName_;
     Sheet& sheet_;
     WorksheetReadContext& context_;
+    CellContent content_;
+    std::string piece_;
     std::map<int64_t, SharedFormula> shared_;
 };
 
@@ -184,9 +315,7 @@ class WorksheetReader {
 
 void ReadWorksheet(const std::string& xml, std::string_view partName, Sheet& sheet,
                    WorksheetReadContext& context) {
-    pugi::xml_document doc;
-    ParsePart(xml, partName, doc);
-    WorksheetReader(partName, sheet, context).Read(RootElement(doc));
+    WorksheetReader(xml, partName, sheet, context).Read();
 }
 
 }  // namespace kit::xlsx

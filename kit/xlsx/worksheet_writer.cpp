@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -43,62 +44,131 @@ void WriteDimension(XmlWriter& xml, const CellStore& cells) {
     xml.Close();
 }
 
-void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cell,
-               SharedStringsCollector& strings) {
-    const CellStore& cells = sheet.cells();
-    const std::u16string* formula = cell.HasFormula() ? cells.Formula(row, cell.col) : nullptr;
-    xml.Open("c");
-    xml.Attr("r", FormatCellRef(static_cast<int32_t>(row), cell.col));
-    if (cell.format != 0) xml.Attr("s", cell.format);
+// The markup of one cell is put together in a buffer on the stack and reaches the part in one append:
+// the start tag with its reference, style and type and, for numbers and shared strings, the value and
+// the end tag. Only texts (formulas, a formula's string value, error names) go through the writer's
+// escaping, in between.
+class CellMarkup {
+  public:
+    // The longest piece between two flushes: a start tag with every attribute, then a value and the
+    // end tag.
+    static constexpr size_t kCapacity = 64 + kMaxCellRefText + kMaxIntText + kMaxDoubleText;
+
+    void Add(std::string_view text) {
+        std::memcpy(end_, text.data(), text.size());
+        end_ += text.size();
+    }
+    void AddRef(uint32_t row, uint32_t col) {
+        end_ = WriteCellRef(end_, static_cast<int32_t>(row), static_cast<int32_t>(col));
+    }
+    void AddInt(int64_t value) { end_ = WriteInt(end_, value); }
+    void AddDouble(double value) { end_ = WriteDouble(end_, value); }
+    // Hands what was put together to the writer and starts over.
+    void FlushTo(XmlWriter& xml) {
+        xml.Raw(std::string_view(buffer_, static_cast<size_t>(end_ - buffer_)));
+        end_ = buffer_;
+    }
+
+  private:
+    char buffer_[kCapacity];
+    char* end_ = buffer_;
+};
+
+const char* TypeAttribute(const Cell& cell, bool hasFormula) {
     switch (cell.kind) {
         case CellKind::String:
-            xml.Attr("t", formula ? "str" : "s");
-            break;
+            return hasFormula ? " t=\"str\"" : " t=\"s\"";
         case CellKind::Boolean:
-            xml.Attr("t", "b");
-            break;
+            return " t=\"b\"";
         case CellKind::Error:
-            xml.Attr("t", "e");
-            break;
+            return " t=\"e\"";
         case CellKind::Number:
         case CellKind::Blank:
             break;
     }
-    if (formula) xml.Element("f", *formula);
-    bool cached = !formula || (cell.flags & Cell::kNoCachedValue) == 0;
-    if (cached) {
+    return "";
+}
+
+void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cell,
+               SharedStringsCollector& strings) {
+    const std::u16string* formula = cell.HasFormula() ? sheet.cells().Formula(row, cell.col) : nullptr;
+    const bool cached = !formula || (cell.flags & Cell::kNoCachedValue) == 0;
+    const bool hasValue = cached && cell.kind != CellKind::Blank;
+
+    CellMarkup markup;
+    markup.Add("<c r=\"");
+    markup.AddRef(row, cell.col);
+    markup.Add("\"");
+    if (cell.format != 0) {
+        markup.Add(" s=\"");
+        markup.AddInt(cell.format);
+        markup.Add("\"");
+    }
+    markup.Add(TypeAttribute(cell, formula != nullptr));
+    if (!formula && !hasValue) {
+        markup.Add("/>");
+        markup.FlushTo(xml);
+        return;
+    }
+    markup.Add(">");
+    if (formula) {
+        markup.Add("<f>");
+        markup.FlushTo(xml);
+        xml.Text(*formula);
+        markup.Add("</f>");
+    }
+    if (hasValue) {
+        markup.Add("<v>");
         switch (cell.kind) {
-            case CellKind::Blank:
-                break;
             case CellKind::Number:
-                xml.Open("v");
-                xml.TextDouble(cell.value.number);
-                xml.Close();
+                markup.AddDouble(cell.value.number);
                 break;
             case CellKind::String:
                 if (formula) {
-                    xml.Element("v", sheet.book().strings().At(cell.value.string));
+                    markup.FlushTo(xml);
+                    xml.Text(sheet.book().strings().At(cell.value.string));
                 } else {
-                    xml.Open("v");
-                    xml.TextInt(strings.Use(cell.value.string));
-                    xml.Close();
+                    markup.AddInt(strings.Use(cell.value.string));
                 }
                 break;
             case CellKind::Boolean:
-                xml.Element("v", cell.value.boolean ? "1" : "0");
+                markup.Add(cell.value.boolean ? "1" : "0");
                 break;
             case CellKind::Error:
-                xml.Element("v", ErrorText(cell.value.error));
+                markup.FlushTo(xml);
+                xml.Text(ErrorText(cell.value.error));
+                break;
+            case CellKind::Blank:
                 break;
         }
+        markup.Add("</v>");
     }
-    xml.Close();
+    markup.Add("</c>");
+    markup.FlushTo(xml);
+}
+
+void WriteRow(XmlWriter& xml, const Sheet& sheet, const RowCells& row, SharedStringsCollector& strings) {
+    CellMarkup markup;
+    markup.Add("<row r=\"");
+    markup.AddInt(int64_t{row.row} + 1);
+    markup.Add(row.cells.empty() ? "\"/>" : "\">");
+    markup.FlushTo(xml);
+    if (row.cells.empty()) return;
+    for (const Cell& cell : row.cells) WriteCell(xml, sheet, row.row, cell, strings);
+    xml.Raw("</row>");
+}
+
+// What a sheet's part is expected to take, so its text is not copied as it grows: cells of numbers
+// take about 35 bytes each.
+size_t ExpectedPartSize(const CellStore& cells) {
+    return 1024 + cells.rows().size() * 16 + cells.CellCount() * 40;
 }
 
 }  // namespace
 
 std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context) {
     XmlWriter xml;
+    xml.Reserve(ExpectedPartSize(sheet.cells()));
     xml.Declaration();
     xml.Open("worksheet");
     xml.Attr("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
@@ -114,12 +184,7 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
     xml.Attr("defaultRowHeight", "15");
     xml.Close();
     xml.Open("sheetData");
-    for (const RowCells& row : sheet.cells().rows()) {
-        xml.Open("row");
-        xml.Attr("r", static_cast<int64_t>(row.row) + 1);
-        for (const Cell& cell : row.cells) WriteCell(xml, sheet, row.row, cell, context.strings);
-        xml.Close();
-    }
+    for (const RowCells& row : sheet.cells().rows()) WriteRow(xml, sheet, row, context.strings);
     xml.Close();
     xml.Open("pageMargins");
     xml.Attr("left", "0.7");

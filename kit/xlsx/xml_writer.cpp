@@ -134,12 +134,21 @@ void AppendEscaped(std::string& out, std::u16string_view text, bool attr) {
     AppendEscapedCodePoints(out, CodePoints(text), attr);
 }
 
+char* WriteDouble(char* out, double value) {
+    if (!std::isfinite(value) || value == 0) {  // zero also for -0
+        *out = '0';
+        return out + 1;
+    }
+    return std::to_chars(out, out + kMaxDoubleText, value).ptr;
+}
+
+char* WriteInt(char* out, int64_t value) {
+    return std::to_chars(out, out + kMaxIntText, value).ptr;
+}
+
 std::string FormatDouble(double value) {
-    if (!std::isfinite(value)) return "0";
-    if (value == 0) return "0";  // also for -0
-    char buf[64];
-    auto result = std::to_chars(buf, buf + sizeof buf, value);
-    return std::string(buf, result.ptr);
+    char buf[kMaxDoubleText];
+    return std::string(buf, WriteDouble(buf, value));
 }
 
 void XmlWriter::Declaration() {
@@ -157,21 +166,24 @@ void XmlWriter::Open(std::string_view name) {
     EndStartTag();
     out_ += '<';
     out_ += name;
-    open_.emplace_back(name);
+    openStarts_.push_back(openNames_.size());
+    openNames_ += name;
     startTagOpen_ = true;
 }
 
 void XmlWriter::Close() {
-    if (open_.empty()) return;
+    if (openStarts_.empty()) return;
+    const size_t start = openStarts_.back();
     if (startTagOpen_) {
         out_ += "/>";
         startTagOpen_ = false;
     } else {
         out_ += "</";
-        out_ += open_.back();
+        out_.append(openNames_, start);
         out_ += '>';
     }
-    open_.pop_back();
+    openNames_.resize(start);
+    openStarts_.pop_back();
 }
 
 void XmlWriter::Attr(std::string_view name, std::string_view utf8Value) {
@@ -194,12 +206,14 @@ void XmlWriter::Attr(std::string_view name, int64_t value) {
     out_ += ' ';
     out_ += name;
     out_ += "=\"";
-    out_ += std::to_string(value);
+    char buf[kMaxIntText];
+    out_.append(buf, WriteInt(buf, value));
     out_ += '"';
 }
 
 void XmlWriter::AttrDouble(std::string_view name, double value) {
-    Attr(name, std::string_view(FormatDouble(value)));
+    char buf[kMaxDoubleText];
+    Attr(name, std::string_view(buf, static_cast<size_t>(WriteDouble(buf, value) - buf)));
 }
 
 void XmlWriter::AttrBool(std::string_view name, bool value) {
@@ -218,12 +232,14 @@ void XmlWriter::Text(std::u16string_view text) {
 
 void XmlWriter::TextDouble(double value) {
     EndStartTag();
-    out_ += FormatDouble(value);
+    char buf[kMaxDoubleText];
+    out_.append(buf, WriteDouble(buf, value));
 }
 
 void XmlWriter::TextInt(int64_t value) {
     EndStartTag();
-    out_ += std::to_string(value);
+    char buf[kMaxIntText];
+    out_.append(buf, WriteInt(buf, value));
 }
 
 void XmlWriter::Element(std::string_view name, std::string_view utf8Text) {
@@ -246,7 +262,8 @@ void XmlWriter::Raw(std::string_view markup) {
 std::string XmlWriter::Take() {
     std::string result;
     result.swap(out_);
-    open_.clear();
+    openNames_.clear();
+    openStarts_.clear();
     startTagOpen_ = false;
     return result;
 }

@@ -2,8 +2,10 @@
 //
 // Elements are opened, given attributes, filled with text or children and closed in order; the writer
 // keeps the stack of open element names so that Close() writes the right end tag (or "/>" when the
-// element got no content). Output is UTF-8 and deterministic: no indentation, attributes in the order
-// given, numbers in the shortest form that reads back to the same double.
+// element got no content). The stack lives in one string, so opening an element allocates nothing once
+// the writer has seen its deepest nesting; large parts reserve their expected size up front. Output is UTF-8
+// and deterministic: no indentation, attributes in the order given, numbers in the shortest form that reads
+// back to the same double.
 //
 // Texts are escaped for XML (&, <, > and, in attributes, quotes). Characters that XML 1.0 cannot hold
 // (control characters other than tab, line feed and carriage return; U+FFFE, U+FFFF; unpaired UTF-16
@@ -50,22 +52,32 @@ class XmlWriter {
     // Appends markup as it is (for fixed fragments written by this program only).
     void Raw(std::string_view markup);
 
+    // Makes room for `bytes` more bytes of output, so a large part is not copied as it grows.
+    void Reserve(size_t bytes) { out_.reserve(out_.size() + bytes); }
+
     // The document so far; all elements should be closed before the text is used.
     const std::string& str() const { return out_; }
     std::string Take();
-    bool AllClosed() const { return open_.empty(); }
+    bool AllClosed() const { return openStarts_.empty(); }
 
   private:
     void EndStartTag();
 
     std::string out_;
-    std::vector<std::string> open_;
+    std::string openNames_;           // the names of the open elements, one after another
+    std::vector<size_t> openStarts_;  // where each open element's name starts in openNames_
     bool startTagOpen_ = false;
 };
 
-// The shortest decimal text that reads back as the same double ("1", "0.5", "1E-300"); non-finite values
+// The shortest decimal text that reads back as the same double ("1", "0.5", "1e-300"); non-finite values
 // give "0" (XLSX has no way to store them as a number).
 std::string FormatDouble(double value);
+// The same text written at `out`, which must have room for kMaxDoubleText bytes; returns its end.
+inline constexpr size_t kMaxDoubleText = 32;
+char* WriteDouble(char* out, double value);
+// A whole number's decimal text written at `out` (room for kMaxIntText bytes); returns its end.
+inline constexpr size_t kMaxIntText = 24;
+char* WriteInt(char* out, int64_t value);
 
 // Escapes a UTF-8 or UTF-16 text for element content (attr=false) or an attribute value (attr=true),
 // appending to out; see the header comment for the characters that get the "_xHHHH_" form.

@@ -16,6 +16,11 @@ namespace {
 constexpr zip_uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
 constexpr zip_uint16_t kDosTime = 0;
 
+// Deflate level 5: on worksheet text it gives files within a fraction of a percent of level 6 (zlib's
+// default) in about half the time, because level 6 follows much longer match chains through the
+// repetitive markup for almost no gain.
+constexpr int kDeflateLevel = 5;
+
 std::string ErrorText(zip_error_t* error) {
     const char* text = zip_error_strerror(error);
     return text ? text : "unknown error";
@@ -145,7 +150,7 @@ std::vector<uint8_t> WriteZip(const std::vector<ZipEntry>& entries) {
             fail("cannot add " + NameForMessage(entry.name));
         }
         auto at = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, 6) != 0 ||
+        if (zip_set_file_compression(archive, at, ZIP_CM_DEFLATE, kDeflateLevel) != 0 ||
             zip_file_set_dostime(archive, at, kDosTime, kDosDate, 0) != 0) {
             fail("cannot set up " + NameForMessage(entry.name));
         }

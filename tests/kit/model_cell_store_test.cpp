@@ -91,6 +91,41 @@ TEST(CellStore, EraseDropsTheFormulaAndEmptyRowsButNotTheComment) {
     EXPECT_TRUE(store.formulas().empty());
 }
 
+// A write without a format keeps the format of the cell it replaces, wherever the cell lies: at the end
+// the in-order path finds it, elsewhere the search does. A new cell, or an old index the book no longer
+// has, gives format 0.
+TEST(CellStore, PutKeepingFormatTakesTheReplacedCellsFormat) {
+    CellStore store;
+    for (uint32_t row = 0; row < 3; ++row)
+        for (uint32_t col = 0; col < 3; ++col)
+            store.Put(row * 2, col * 2, Cell::Number(0, 10 + row * 3 + col));
+    store.PutFormula(4, 6, Cell::Number(1, 7), u"A1");
+    struct Case {
+        uint32_t row;
+        uint32_t col;
+        uint32_t formatCount;
+        uint32_t wanted;
+    };
+    const Case cases[] = {
+        {4, 6, 20, 7},   // the last cell, a formula that the plain value replaces
+        {0, 0, 20, 10},  // first row, first cell
+        {2, 2, 20, 14},  // a middle row
+        {2, 3, 20, 0},   // a new cell inside a row
+        {3, 0, 20, 0},   // a new row between rows
+        {9, 0, 20, 0},   // a new last row
+        {0, 4, 12, 0},   // an index at or past the format count
+    };
+    for (const Case& c : cases) {
+        const Cell& stored = store.PutKeepingFormat(c.row, c.col, Cell::Number(42, 99), c.formatCount);
+        EXPECT_EQ(stored.format, c.wanted) << c.row << "," << c.col;
+        EXPECT_EQ(stored.value.number, 42.0);
+        EXPECT_FALSE(stored.HasFormula());
+        EXPECT_EQ(store.Find(c.row, c.col), &stored);
+    }
+    EXPECT_EQ(store.Formula(4, 6), nullptr);
+    EXPECT_EQ(store.CellCount(), 13u);
+}
+
 TEST(CellStore, CommentsIterateInPositionOrder) {
     CellStore store;
     store.SetComment(5, 0, Comment{u"c", u"", 1, 1});
@@ -103,17 +138,41 @@ TEST(CellStore, CommentsIterateInPositionOrder) {
     EXPECT_FALSE(store.EraseComment(0, 9));
 }
 
-TEST(CellStore, ANumericCellTakesAtMost24BytesWithItsRow) {
-    // The record itself is 16 bytes (checked where it is declared); this checks what the store spends
-    // per cell, rows and spare capacity included, for a sheet of numbers.
-    CellStore store;
-    const uint32_t rows = 2000;
-    const uint32_t cols = 50;
-    for (uint32_t row = 0; row < rows; ++row)
-        for (uint32_t col = 0; col < cols; ++col) store.Append(row, col, Cell::Number(row + col, 0));
-    size_t bytes = store.rows().capacity() * sizeof(RowCells);
-    for (const RowCells& row : store.rows()) bytes += row.cells.capacity() * sizeof(Cell);
-    EXPECT_LE(static_cast<double>(bytes) / (rows * cols), 24.0);
+// What the store spends per cell, rows and spare capacity included, for sheets of numbers written row by
+// row: the 16-byte record (checked where it is declared) plus at most two row records per row (the row
+// table grows by doubling). Rows that grow 1, 2, 4, 8, 16 cells, or short rows that keep the room a
+// long row before them needed, go over.
+TEST(CellStore, RowsKeepLittleSpareRoomWhenWrittenInOrder) {
+    struct Shape {
+        const char* name;
+        uint32_t rows;
+        uint32_t (*colsInRow)(uint32_t row);
+        bool useAppend;
+    };
+    const Shape shapes[] = {
+        {"50 columns, appended", 2000, [](uint32_t) { return 50u; }, true},
+        {"10 columns", 20000, [](uint32_t) { return 10u; }, false},
+        {"a 3-cell heading, then 10 columns", 20000, [](uint32_t row) { return row == 0 ? 3u : 10u; }, false},
+        {"long and short rows by turns", 2000, [](uint32_t row) { return row % 2 == 0 ? 200u : 2u; }, false},
+    };
+    for (const Shape& shape : shapes) {
+        CellStore store;
+        size_t cells = 0;
+        for (uint32_t row = 0; row < shape.rows; ++row) {
+            const uint32_t cols = shape.colsInRow(row);
+            for (uint32_t col = 0; col < cols; ++col) {
+                const Cell cell = Cell::Number(row + col, 0);
+                shape.useAppend ? store.Append(row, col, cell) : store.Put(row, col, cell);
+            }
+            cells += cols;
+        }
+        ASSERT_EQ(store.CellCount(), cells) << shape.name;
+        size_t bytes = store.rows().capacity() * sizeof(RowCells);
+        for (const RowCells& row : store.rows()) bytes += row.cells.capacity() * sizeof(Cell);
+        const double perCell = static_cast<double>(bytes) / static_cast<double>(cells);
+        const double bound = sizeof(Cell) + 2.0 * sizeof(RowCells) * shape.rows / static_cast<double>(cells);
+        EXPECT_LE(perCell, bound) << shape.name;
+    }
 }
 
 TEST(SharedStrings, InternsEachTextOnce) {

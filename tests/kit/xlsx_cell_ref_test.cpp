@@ -22,6 +22,25 @@ TEST(CellRef, ParsesWithinTheGrid) {
     }
 }
 
+TEST(CellRef, FormatsLettersAndRowNumber) {
+    struct Case {
+        int32_t row, col;
+        const char* text;
+    } cases[] = {{0, 0, "A1"},
+                 {2, 1, "B3"},
+                 {0, 25, "Z1"},
+                 {0, 26, "AA1"},
+                 {9, 701, "ZZ10"},
+                 {99999, 702, "AAA100000"},
+                 {1048575, 16383, "XFD1048576"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatCellRef(c.row, c.col), c.text);
+        char buffer[kMaxCellRefText];
+        EXPECT_EQ(std::string_view(buffer, static_cast<size_t>(WriteCellRef(buffer, c.row, c.col) - buffer)),
+                  c.text);
+    }
+}
+
 TEST(CellRef, RefusesWhatIsNotAReferenceInTheGrid) {
     for (const char* text :
          {"", "A", "1", "A0", "A01", "XFE1", "A1048577", "AAAA1", "A1B", "A-1", "$", "A$"}) {

@@ -16,9 +16,14 @@ TEST(XmlWriter, NestsElementsAndClosesEmptyOnesShort) {
     xml.Open("b");
     xml.Close();
     xml.Element("c", "x");
+    xml.Open("longer");
+    xml.Open("d");
+    xml.Text("y");
+    xml.Close();
+    xml.Close();
     xml.Close();
     EXPECT_TRUE(xml.AllClosed());
-    EXPECT_EQ(xml.str(), "<a n=\"5\"><b/><c>x</c></a>");
+    EXPECT_EQ(xml.str(), "<a n=\"5\"><b/><c>x</c><longer><d>y</d></longer></a>");
 }
 
 TEST(XmlWriter, EscapesMarkupInTextAndAttributes) {
