@@ -6,61 +6,36 @@
 
 #include "bench_support.h"
 #include "kit_book.h"
+#include "kit_workload_bench.h"
 
 namespace hqbench {
 namespace {
 
 // Loaded numbers are compared at a spread of cells: the corners and a diagonal through the grid.
-bool NumbersMatch(kit::ISheetT& sheet) {
-    for (int32_t step = 0; step <= 100; ++step) {
-        const int32_t row = static_cast<int32_t>(int64_t{kNumberRows - 1} * step / 100);
-        const int32_t col = step % kNumberCols;
-        if (sheet.ReadNum(row, col, nullptr) != NumberAt(row, col)) return false;
-    }
-    return sheet.ReadNum(kNumberRows - 1, kNumberCols - 1, nullptr) ==
-           NumberAt(kNumberRows - 1, kNumberCols - 1);
-}
-
-void ReportCells(benchmark::State& state, const PeakMemoryProbe& probe) {
-    state.SetItemsProcessed(state.iterations() * kNumberCells);
-    probe.Report(state);
-}
-
-void BM_KitWriteNumbers(benchmark::State& state) {
-    PeakMemoryProbe probe;
-    for (auto _ : state) {
-        BookWithSheet made = NewXmlBookWithSheet(u"Numbers");
-        if (made.sheet == nullptr || !WriteNumbers(*made.sheet)) {
-            state.SkipWithError(Failure("write", made.book.get()).c_str());
-            break;
+struct Numbers {
+    static constexpr const char16_t* kSheet = u"Numbers";
+    static constexpr const char* kFile = "numbers.xlsx";
+    static constexpr int64_t kItems = kNumberCells;
+    static bool Write(kit::ISheetT& sheet) { return WriteNumbers(sheet); }
+    static bool Matches(kit::ISheetT& sheet) {
+        for (int32_t step = 0; step <= 100; ++step) {
+            const int32_t row = static_cast<int32_t>(int64_t{kNumberRows - 1} * step / 100);
+            const int32_t col = step % kNumberCols;
+            if (sheet.ReadNum(row, col, nullptr) != NumberAt(row, col)) return false;
         }
-        state.PauseTiming();
-        made.book.reset();
-        state.ResumeTiming();
+        return sheet.ReadNum(kNumberRows - 1, kNumberCols - 1, nullptr) ==
+               NumberAt(kNumberRows - 1, kNumberCols - 1);
     }
-    ReportCells(state, probe);
-}
-BENCHMARK(BM_KitWriteNumbers)->Unit(benchmark::kMillisecond)->UseRealTime();
+};
 
-void BM_KitSaveNumbers(benchmark::State& state) {
-    ScratchDir scratch;
-    const std::u16string path = PathText(scratch.File("numbers.xlsx"));
-    BookWithSheet made = NewXmlBookWithSheet(u"Numbers");
-    if (made.sheet == nullptr || !WriteNumbers(*made.sheet)) {
-        state.SkipWithError(Failure("write", made.book.get()).c_str());
-        return;
-    }
-    PeakMemoryProbe probe;
-    for (auto _ : state) {
-        if (!made.book->Save(path.c_str(), false)) {
-            state.SkipWithError(Failure("save", made.book.get()).c_str());
-            break;
-        }
-    }
-    ReportCells(state, probe);
-    state.counters["file_MB"] = FileMegabytes(scratch.File("numbers.xlsx"));
-}
-BENCHMARK(BM_KitSaveNumbers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_KitWrite, Numbers)
+    ->Name("BM_KitWriteNumbers")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_KitSave, Numbers)
+    ->Name("BM_KitSaveNumbers")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // What libxlsxwriter's constant-memory mode does in one go: a new book, every cell, the file, and the
 // memory given back.
@@ -75,40 +50,14 @@ void BM_KitWriteAndSaveNumbers(benchmark::State& state) {
             break;
         }
     }
-    ReportCells(state, probe);
+    ReportItems<Numbers>(state, probe);
 }
 BENCHMARK(BM_KitWriteAndSaveNumbers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_KitLoadNumbers(benchmark::State& state) {
-    ScratchDir scratch;
-    const std::u16string path = PathText(scratch.File("numbers.xlsx"));
-    {
-        BookWithSheet made = NewXmlBookWithSheet(u"Numbers");
-        if (made.sheet == nullptr || !WriteNumbers(*made.sheet) || !made.book->Save(path.c_str(), false)) {
-            state.SkipWithError(Failure("prepare the file", made.book.get()).c_str());
-            return;
-        }
-    }
-    PeakMemoryProbe probe;
-    for (auto _ : state) {
-        BookPtr book(kit::CreateXmlBook());
-        if (!book || !book->Load(path.c_str(), nullptr)) {
-            state.SkipWithError(Failure("load", book.get()).c_str());
-            break;
-        }
-        state.PauseTiming();
-        kit::ISheetT* sheet = book->GetSheet(0);
-        const bool intact = sheet != nullptr && NumbersMatch(*sheet);
-        book.reset();
-        state.ResumeTiming();
-        if (!intact) {
-            state.SkipWithError("the loaded numbers differ from the saved ones");
-            break;
-        }
-    }
-    ReportCells(state, probe);
-}
-BENCHMARK(BM_KitLoadNumbers)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_KitLoad, Numbers)
+    ->Name("BM_KitLoadNumbers")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The memory one numeric cell costs in a book: resident size and heap in use after writing the grid,
 // minus the same before creating the book, divided by the cell count. One iteration: the figure is
