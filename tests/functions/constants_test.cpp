@@ -7,33 +7,19 @@
 #include <memory>
 #include <string>
 
+#include "module_fixture.h"
+
 namespace {
 
-class ModuleConstants : public ::testing::Test {
+class ModuleConstants : public hqtest::ModuleTest {
   protected:
-    void SetUp() override {
-        fmwrapper::ClearFaults();
-        host_ = std::make_unique<sim::Host>(HQ_MODULE_PATH);
-        host_->Init();
-    }
-    void TearDown() override {
-        fmwrapper::ClearFaults();
-        host_.reset();
-    }
-
     double Number(const std::string& name) {
-        const sim::CallOutcome outcome = host_->Call(name, {});
+        const sim::CallOutcome outcome = Call(name);
         EXPECT_EQ(outcome.code, 0) << name;
         EXPECT_EQ(outcome.result.kind, fmx_Data::Kind::Number) << name;
         return outcome.result.number.value;
     }
-    std::string Text(const std::string& name) {
-        const sim::CallOutcome outcome = host_->Call(name, {});
-        EXPECT_EQ(outcome.code, 0) << name;
-        return fmwrapper::Utf16ToUtf8(outcome.result.text.units);
-    }
-
-    std::unique_ptr<sim::Host> host_;
+    std::string Text(const std::string& name) { return OkText(name); }
 };
 
 TEST_F(ModuleConstants, AnswerTheirValuesByName) {
