@@ -50,13 +50,14 @@ class ReportTo {
     fmx_ErrorRecord& record_;
 };
 
-// Runs op() and returns its value; on an injected fault or a failure answers onFailure instead.
-template <class Result, class Op>
-Result Guard(fmx_ErrorRecord* err, Result onFailure, Op&& op) noexcept {
+// Runs op() and returns its value; on an injected fault or a failure it reports the code and answers
+// failed(code) instead.
+template <class Op, class Failed>
+auto GuardWith(fmx_ErrorRecord* err, Failed&& failed, Op&& op) noexcept -> decltype(op()) {
     ReportTo report(err);
     if (const int32_t fault = TakeInjectedFault(); fault != kFmxErrorOk) {
         report.Set(fault);
-        return onFailure;
+        return failed(fault);
     }
     try {
         return op();
@@ -65,7 +66,14 @@ Result Guard(fmx_ErrorRecord* err, Result onFailure, Op&& op) noexcept {
     } catch (...) {
         report.Set(kFmxErrorOther);
     }
-    return onFailure;
+    return failed(report.code());
+}
+
+// Runs op() and returns its value; on an injected fault or a failure answers onFailure instead.
+template <class Result, class Op>
+Result Guard(fmx_ErrorRecord* err, Result onFailure, Op&& op) noexcept {
+    return GuardWith(
+        err, [&](int32_t) { return onFailure; }, [&]() -> Result { return op(); });
 }
 
 // The same for an operation without a value.
@@ -81,19 +89,9 @@ void Guard(fmx_ErrorRecord* err, Op&& op) noexcept {
 // put in the error record, so a caller that only looks at the returned code still sees the failure.
 template <class Op>
 fmx_errcode GuardCode(fmx_ErrorRecord* err, Op&& op) noexcept {
-    ReportTo report(err);
-    if (const int32_t fault = TakeInjectedFault(); fault != kFmxErrorOk) {
-        report.Set(fault);
-        return static_cast<fmx_errcode>(fault);
-    }
-    try {
-        return op();
-    } catch (const std::bad_alloc&) {
-        report.Set(kFmxErrorOutOfMemory);
-    } catch (...) {
-        report.Set(kFmxErrorOther);
-    }
-    return static_cast<fmx_errcode>(report.code());
+    return GuardWith(
+        err, [](int32_t code) { return static_cast<fmx_errcode>(code); },
+        [&]() -> fmx_errcode { return op(); });
 }
 
 // Deletes an object the caller owns. A fault injected for a delete is reported, but the object is

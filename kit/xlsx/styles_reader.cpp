@@ -13,22 +13,12 @@
 #include "model/style_values.h"
 #include "xlsx/package_error.h"
 #include "xlsx/styles_colors.h"
+#include "xlsx/styles_entries.h"
 #include "xlsx/styles_names.h"
 #include "xlsx/xml_reading.h"
 
 namespace kit::xlsx {
 namespace {
-
-struct Fill {
-    FillPattern pattern = FillPattern::None;
-    Color foreground = Color::DefaultForeground;
-    Color background = Color::DefaultBackground;
-};
-
-struct Border {
-    BorderLine left, right, top, bottom, diagonalLine;
-    BorderDiagonal diagonal = BorderDiagonal::None;
-};
 
 // An element like <b/> or <b val="0"/>: present means on unless its val says otherwise.
 bool FlagElement(const pugi::xml_node& parent, std::string_view name) {

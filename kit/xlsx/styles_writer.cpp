@@ -8,28 +8,12 @@
 #include "model/book.h"
 #include "model/colors.h"
 #include "model/style_tables.h"
+#include "xlsx/styles_entries.h"
 #include "xlsx/styles_names.h"
 #include "xlsx/xml_writer.h"
 
 namespace kit::xlsx {
 namespace {
-
-struct Fill {
-    FillPattern pattern = FillPattern::None;
-    Color foreground = Color::DefaultForeground;
-    Color background = Color::DefaultBackground;
-    auto Key() const { return std::make_tuple(pattern, foreground, background); }
-};
-
-struct Border {
-    BorderLine left, right, top, bottom, diagonalLine;
-    BorderDiagonal diagonal = BorderDiagonal::None;
-    auto Key() const {
-        auto line = [](const BorderLine& l) { return std::make_pair(l.style, l.color); };
-        return std::make_tuple(line(left), line(right), line(top), line(bottom), line(diagonalLine),
-                               diagonal);
-    }
-};
 
 Fill FillOf(const FormatRecord& f) {
     return Fill{f.fillPattern, f.patternForeground, f.patternBackground};
