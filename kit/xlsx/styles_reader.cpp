@@ -142,11 +142,12 @@ Border ReadBorder(const pugi::xml_node& border, const FilePalette& palette) {
     return out;
 }
 
+// The entry an xf names; entry 0 when the index is missing or out of range, and the default entry
+// when the part has no such table. Returned by value: the default is a temporary of the caller.
 template <typename T>
-const T& EntryOr0(const std::vector<T>& entries, std::optional<int64_t> index, const T& fallback) {
-    if (!index || *index < 0 || static_cast<uint64_t>(*index) >= entries.size()) {
-        return entries.empty() ? fallback : entries[0];
-    }
+T EntryOr0(const std::vector<T>& entries, std::optional<int64_t> index) {
+    if (entries.empty()) return T{};
+    if (!index || *index < 0 || static_cast<uint64_t>(*index) >= entries.size()) return entries[0];
     return entries[static_cast<size_t>(*index)];
 }
 
@@ -160,12 +161,12 @@ FormatRecord ReadCellFormat(const pugi::xml_node& xf, const NumFormatMap& numFor
                  ? static_cast<uint32_t>(*fontId)
                  : 0;
 
-    const Fill& fill = EntryOr0(fills, AttrInt(xf, "fillId"), Fill{});
+    const Fill fill = EntryOr0(fills, AttrInt(xf, "fillId"));
     f.fillPattern = fill.pattern;
     f.patternForeground = fill.foreground;
     f.patternBackground = fill.background;
 
-    const Border& border = EntryOr0(borders, AttrInt(xf, "borderId"), Border{});
+    const Border border = EntryOr0(borders, AttrInt(xf, "borderId"));
     f.left = border.left;
     f.right = border.right;
     f.top = border.top;

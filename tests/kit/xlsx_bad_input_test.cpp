@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "kit/format.h"
+
 #include "xlsx/zip_archive.h"
 #include "xlsx_test_support.h"
 
@@ -179,6 +181,51 @@ TEST_F(XlsxBadInput, SheetIndexAndRowRangeAreChecked) {
     ExpectRefusedAndUnchanged(book_->LoadRaw(bytes.data(), size, 0, 5, 2), "rows reversed",
                               "invalid row range: the first row is after the last row");
     ExpectRefusedAndUnchanged(book_->LoadRaw(nullptr, 10, -1, -1, -1), "no data", "no data given");
+}
+
+// A styles part may leave out its fills or its borders; cell formats that name one then read as no fill
+// and no border, and the package loads.
+TEST(XlsxStylesWithoutTables, LoadWithNoFillAndNoBorder) {
+    const std::string fills =
+        "<fills count=\"1\"><fill><patternFill patternType=\"solid\">"
+        "<fgColor rgb=\"FFFF0000\"/></patternFill></fill></fills>";
+    const std::string borders = "<borders count=\"1\"><border><left style=\"thick\"/></border></borders>";
+    struct Case {
+        const char* what;
+        std::string tables;
+        FillPattern fill;
+        BorderStyle left;
+    };
+    const Case cases[] = {
+        {"no fills", borders, FillPattern::None, BorderStyle::Thick},
+        {"no borders", fills, FillPattern::Solid, BorderStyle::None},
+        {"neither", "", FillPattern::None, BorderStyle::None},
+    };
+    for (const Case& c : cases) {
+        const std::string styles =
+            "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>" +
+            c.tables +
+            "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\"/>"
+            "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" applyFill=\"1\"/></cellXfs>"
+            "</styleSheet>";
+        std::vector<ZipEntry> entries = ValidEntries();
+        for (ZipEntry& e : entries) {
+            if (e.name == "xl/styles.xml") e.data = styles;
+        }
+        const std::vector<uint8_t> bytes = Zip(entries);
+        BookPtr book = NewXlsxBook();
+        ASSERT_TRUE(book->LoadRaw(bytes.data(), static_cast<uint32_t>(bytes.size()), -1, -1, -1))
+            << c.what << ": " << book->ErrorMessage();
+        ASSERT_EQ(book->FormatSize(), 2) << c.what;
+        for (int32_t i = 0; i < 2; ++i) {
+            IFormatT* format = book->Format(i);
+            EXPECT_EQ(format->FillPattern(), c.fill) << c.what << ", format " << i;
+            EXPECT_EQ(format->BorderLeft(), c.left) << c.what << ", format " << i;
+            EXPECT_EQ(format->BorderTop(), BorderStyle::None) << c.what << ", format " << i;
+        }
+        EXPECT_EQ(book->GetSheet(0)->ReadNum(1, 0, nullptr), 2) << c.what;
+    }
 }
 
 TEST(XlsxXlsBook, FileOperationsRefuseWithoutFakingBytes) {
