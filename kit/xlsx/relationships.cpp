@@ -50,15 +50,21 @@ std::optional<std::string> ResolveTarget(std::string_view sourcePart, std::strin
     size_t colon = target.find(':');
     if (colon != std::string_view::npos && target.find('/') > colon) return std::nullopt;
     if (target.starts_with("//")) return std::nullopt;
+    // A query or a fragment is not part of the part name; a target of only those ("#a", "?b") names
+    // no part.
     size_t cut = target.find_first_of("?#");
     if (cut != std::string_view::npos) target = target.substr(0, cut);
+    if (target.empty()) return std::nullopt;
 
     std::string decoded = PercentDecode(target);
     for (char& c : decoded) {
         if (c == '\\') c = '/';
     }
+    // A part name ends in a file name; "", "." or ".." as the last segment names a folder.
+    const std::string_view last = std::string_view(decoded).substr(decoded.rfind('/') + 1);
+    if (last.empty() || last == "." || last == "..") return std::nullopt;
     std::vector<std::string> segments;
-    if (decoded.front() != '/') {
+    if (!decoded.starts_with('/')) {
         size_t slash = sourcePart.rfind('/');
         std::string_view folder =
             slash == std::string_view::npos ? std::string_view() : sourcePart.substr(0, slash);

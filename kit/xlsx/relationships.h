@@ -43,8 +43,10 @@ bool IsRelType(std::string_view type, std::string_view kind);
 std::string RelsPartName(std::string_view partName);
 
 // The part a relationship target names, as a ZIP entry name without leading slash: relative targets are
-// resolved against the source part's folder, absolute ones ("/xl/...") against the package root. nullopt
-// when the target is external, empty, or would climb above the package root.
+// resolved against the source part's folder, absolute ones ("/xl/...") against the package root; a query
+// or fragment is dropped and percent-encoded bytes decoded. nullopt when the target is external, names
+// no part (empty, only a query or fragment, only folders), holds a NUL byte, or would climb above the
+// package root.
 std::optional<std::string> ResolveTarget(std::string_view sourcePart, std::string_view target);
 
 // Parses a relationships part; malformed XML raises PackageError.

@@ -120,6 +120,15 @@ TEST_F(XlsxBadInput, LoadRawRefusesWhatIsNoReadablePackage) {
         {"sheet without a relationship",
          [] { return Zip(Replaced(ValidEntries(), "xl/workbook.xml", "r:id=\"rId2\"", "r:id=\"rId99\"")); },
          "file is not an XLSX package: a sheet of the workbook has no part"},
+        {"sheet relationship with a fragment for its target",
+         [] {
+             return Zip(Replaced(ValidEntries(), "xl/_rels/workbook.xml.rels", "\"worksheets/sheet2.xml\"",
+                                 "\"#sheet2\""));
+         },
+         "file is not an XLSX package: the workbook names a sheet part that is missing"},
+        {"package relationship with a query for its target",
+         [] { return Zip(Replaced(ValidEntries(), "_rels/.rels", "\"xl/workbook.xml\"", "\"?workbook\"")); },
+         "file is not an XLSX package: it holds no workbook"},
         {"damaged sheet XML",
          [] {
              return Zip(Replaced(ValidEntries(), "xl/worksheets/sheet1.xml", "</sheetData>", "</sheetDat>"));

@@ -7,7 +7,7 @@
 namespace kit::xlsx {
 namespace {
 
-TEST(ResolveTarget, RelativeAndAbsoluteTargets) {
+TEST(ResolveTarget, EveryTargetResolvesInsideThePackageOrNotAtAll) {
     struct Case {
         const char* source;
         const char* target;
@@ -25,6 +25,44 @@ TEST(ResolveTarget, RelativeAndAbsoluteTargets) {
         {"xl/workbook.xml", "file:///etc/passwd", nullptr},
         {"xl/workbook.xml", "//server/share", nullptr},
         {"xl/workbook.xml", "", nullptr},
+        // Queries and fragments.
+        {"xl/workbook.xml", "#frag", nullptr},
+        {"xl/workbook.xml", "?q", nullptr},
+        {"xl/workbook.xml", "#", nullptr},
+        {"xl/workbook.xml", "?", nullptr},
+        {"xl/workbook.xml", "?a#b", nullptr},
+        {"xl/workbook.xml", "styles.xml#part", "xl/styles.xml"},
+        {"xl/workbook.xml", "styles.xml?v=2#x", "xl/styles.xml"},
+        {"xl/workbook.xml", "/xl/styles.xml?v=2", "xl/styles.xml"},
+        // Absolute targets and climbing.
+        {"xl/workbook.xml", "/", nullptr},
+        {"xl/workbook.xml", "/xl/../styles.xml", "styles.xml"},
+        {"xl/workbook.xml", "/..", nullptr},
+        {"xl/workbook.xml", "/xl/../../styles.xml", nullptr},
+        {"xl/worksheets/sheet1.xml", "../../x.xml", "x.xml"},
+        {"xl/worksheets/sheet1.xml", "../../../x.xml", nullptr},
+        {"xl/workbook.xml", "../", nullptr},
+        {"xl/workbook.xml", ".", nullptr},
+        {"xl/workbook.xml", "worksheets/", nullptr},
+        {"xl/workbook.xml", "worksheets/.", nullptr},
+        {"xl/workbook.xml", "worksheets/..", nullptr},
+        {"xl/workbook.xml", "worksheets/%2E", nullptr},
+        {"", "..", nullptr},
+        {"", "#frag", nullptr},
+        // Percent-encoded bytes.
+        {"xl/workbook.xml", "worksheets/%C3%A9t%C3%A9.xml", "xl/worksheets/\xC3\xA9t\xC3\xA9.xml"},
+        {"xl/workbook.xml", "%2e%2e/%2E%2E/x.xml", nullptr},
+        {"xl/workbook.xml", "%2e%2e/x.xml", "x.xml"},
+        {"xl/workbook.xml", "a%00b.xml", nullptr},
+        {"xl/workbook.xml", "50%.xml", "xl/50%.xml"},
+        {"xl/workbook.xml", "a%zz.xml", "xl/a%zz.xml"},
+        {"xl/workbook.xml", "a%4", "xl/a%4"},
+        {"xl/workbook.xml", "%23frag.xml", "xl/#frag.xml"},
+        // Backslashes and other schemes.
+        {"xl/workbook.xml", "worksheets\\sheet1.xml", "xl/worksheets/sheet1.xml"},
+        {"xl/workbook.xml", "..\\..\\x.xml", nullptr},
+        {"xl/workbook.xml", "C:\\x.xml", nullptr},
+        {"xl/workbook.xml", "mailto:a@b", nullptr},
     };
     for (const Case& c : cases) {
         auto part = ResolveTarget(c.source, c.target);
