@@ -1,5 +1,5 @@
-// The workbook's life, its returned texts, the checks of object arguments, and the exchange of its
-// content after a load.
+// The workbook's life, its file operations (carried out by its FileOperations), its returned texts, the
+// checks of object arguments, and the exchange of its content after a load.
 #include "model/book.h"
 
 #include "model/font.h"
@@ -8,9 +8,49 @@
 
 namespace kit {
 
-Book::Book(FileKind kind) : kind_(kind), styles_(kind) {}
+namespace {
+
+constexpr const char* kNoFiles = "this workbook cannot read or write files";
+
+}  // namespace
+
+Book::Book(FileKind kind, std::unique_ptr<FileOperations> files)
+    : kind_(kind), files_(std::move(files)), styles_(kind) {}
 
 Book::~Book() = default;
+
+bool Book::Load(const char16_t* filename, const char16_t* tempFile) {
+    return files_ ? files_->Load(*this, filename, tempFile) : Fail(kNoFiles);
+}
+
+bool Book::Save(const char16_t* filename, bool useTemp) {
+    return files_ ? files_->Save(*this, filename, useTemp) : Fail(kNoFiles);
+}
+
+bool Book::LoadRaw(const uint8_t* data, uint32_t size, int32_t sheetIndex, int32_t firstRow,
+                   int32_t lastRow) {
+    return files_ ? files_->LoadRaw(*this, data, size, sheetIndex, firstRow, lastRow) : Fail(kNoFiles);
+}
+
+bool Book::SaveRaw(const uint8_t** data, uint32_t* size) {
+    if (data) *data = nullptr;
+    if (size) *size = 0;
+    return files_ ? files_->SaveRaw(*this, data, size) : Fail(kNoFiles);
+}
+
+bool Book::LoadSheet(const char16_t* filename, int32_t sheetIndex, const char16_t* tempFile) {
+    return files_ ? files_->LoadSheet(*this, filename, sheetIndex, tempFile) : Fail(kNoFiles);
+}
+
+bool Book::LoadPartially(const char16_t* filename, int32_t sheetIndex, int32_t firstRow, int32_t lastRow,
+                         const char16_t* tempFile) {
+    return files_ ? files_->LoadPartially(*this, filename, sheetIndex, firstRow, lastRow, tempFile)
+                  : Fail(kNoFiles);
+}
+
+bool Book::LoadInfo(const char16_t* filename) {
+    return files_ ? files_->LoadInfo(*this, filename) : Fail(kNoFiles);
+}
 
 void Book::Release() {
     delete this;

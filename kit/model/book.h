@@ -1,10 +1,11 @@
 // The kit's workbook: its sheets in order, the shared string table, the style tables and the settings,
 // plus the error message of the last operation.
 //
-// The IBookT operations are implemented in three places: the sheet operations and the error message
-// here (book.cpp), the formats, fonts, dates, colours and settings in book_styles.cpp, and the files in
-// book_files.cpp. The plain methods below the interface are for the rest of the kit (codecs, sheets,
-// formats) and are not part of the interface the plug-in sees.
+// The IBookT operations are implemented in three places: the error message and the file operations
+// (which go to the workbook's FileOperations) in book.cpp, the sheet operations in book_sheets.cpp, and
+// the formats, fonts, dates, colours and settings in book_styles.cpp. The plain methods below the
+// interface are for the rest of the kit (codecs, sheets, formats) and are not part of the interface the
+// plug-in sees.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "kit/book.h"
 #include "model/file_kind.h"
+#include "model/file_operations.h"
 #include "model/shared_strings.h"
 #include "model/style_tables.h"
 
@@ -35,12 +37,13 @@ struct BookSettings {
 
 class Book final : public IBookT {
   public:
-    explicit Book(FileKind kind);
+    // `files` carries out the file operations; without it they are refused.
+    explicit Book(FileKind kind, std::unique_ptr<FileOperations> files = nullptr);
     ~Book() override;
     Book(const Book&) = delete;
     Book& operator=(const Book&) = delete;
 
-    // IBookT: files (book_files.cpp).
+    // IBookT: files (book.cpp).
     bool Load(const char16_t* filename, const char16_t* tempFile) override;
     bool Save(const char16_t* filename, bool useTemp) override;
     bool LoadRaw(const uint8_t* data, uint32_t size, int32_t sheetIndex, int32_t firstRow,
@@ -51,7 +54,7 @@ class Book final : public IBookT {
                        const char16_t* tempFile) override;
     bool LoadInfo(const char16_t* filename) override;
 
-    // IBookT: sheets (book.cpp).
+    // IBookT: sheets (book_sheets.cpp).
     ISheetT* AddSheet(const char16_t* name, ISheetT* initSheet) override;
     ISheetT* InsertSheet(int32_t index, const char16_t* name, ISheetT* initSheet) override;
     ISheetT* GetSheet(int32_t index) override;
@@ -150,6 +153,7 @@ class Book final : public IBookT {
     bool CheckSheetIndex(int32_t index);
 
     FileKind kind_;
+    std::unique_ptr<FileOperations> files_;
     std::string error_ = "ok";
     std::u16string text_;
     std::vector<uint8_t> rawBuffer_;

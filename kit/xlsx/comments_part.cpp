@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/cell_ref.h"
 #include "model/cell_store.h"
-#include "xlsx/cell_ref.h"
 #include "xlsx/package_error.h"
 #include "xlsx/rich_text.h"
 #include "xlsx/xml_reading.h"

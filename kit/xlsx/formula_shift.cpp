@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "xlsx/cell_ref.h"
+#include "model/cell_ref.h"
 
 namespace kit::xlsx {
 

@@ -1,15 +1,17 @@
-// The exception a package reader or writer raises; its text is the whole message the book reports.
+// The exception the XLSX package reader and writer raise; its text is the whole message the book
+// reports.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "model/file_error.h"
+
 namespace kit::xlsx {
 
-class PackageError : public std::runtime_error {
+class PackageError : public FileError {
   public:
-    using std::runtime_error::runtime_error;
+    using FileError::FileError;
 };
 
 // A PackageError saying the bytes are not a readable XLSX package: "file is not an XLSX package: <why>".

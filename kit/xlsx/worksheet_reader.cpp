@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "model/book.h"
+#include "model/cell_ref.h"
 #include "model/sheet.h"
 #include "xlsx/cell_errors.h"
-#include "xlsx/cell_ref.h"
 #include "xlsx/formula_shift.h"
 #include "xlsx/package_error.h"
 #include "xlsx/shared_strings_part.h"

@@ -7,14 +7,14 @@
 #include <optional>
 
 #include "model/book.h"
+#include "model/cell_ref.h"
 #include "model/sheet.h"
+#include "model/text_codec.h"
 #include "xlsx/cell_errors.h"
-#include "xlsx/cell_ref.h"
 #include "xlsx/formula_shift.h"
 #include "xlsx/package_error.h"
 #include "xlsx/rich_text.h"
 #include "xlsx/shared_strings_part.h"
-#include "xlsx/text_codec.h"
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "model/text_codec.h"
 #include "xlsx/package_error.h"
-#include "xlsx/text_codec.h"
 
 namespace kit::xlsx {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/text_codec.h"
 #include "xlsx/package_error.h"
-#include "xlsx/text_codec.h"
 
 namespace kit::xlsx {
 

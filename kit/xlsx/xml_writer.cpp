@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "xlsx/text_codec.h"
+#include "model/text_codec.h"
 
 namespace kit::xlsx {
 

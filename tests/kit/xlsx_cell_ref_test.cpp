@@ -1,7 +1,7 @@
 // A1 references and the shifting of shared formulas.
 #include <gtest/gtest.h>
 
-#include "xlsx/cell_ref.h"
+#include "model/cell_ref.h"
 #include "xlsx/formula_shift.h"
 
 namespace kit::xlsx {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "model/book.h"
+#include "model/cell_ref.h"
 #include "model/sheet.h"
-#include "xlsx/cell_ref.h"
 #include "xlsx_test_support.h"
 
 namespace kit::xlsx::testing {

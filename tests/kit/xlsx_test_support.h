@@ -16,7 +16,7 @@
 #include "kit/book.h"
 #include "kit/factory.h"
 #include "kit/sheet.h"
-#include "xlsx/text_codec.h"
+#include "model/text_codec.h"
 
 namespace kit::xlsx::testing {
 

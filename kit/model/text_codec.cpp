@@ -1,6 +1,6 @@
-#include "xlsx/text_codec.h"
+#include "model/text_codec.h"
 
-namespace kit::xlsx {
+namespace kit {
 
 char32_t NextCodePoint(std::string_view utf8, size_t& i) {
     const unsigned char b = static_cast<unsigned char>(utf8[i]);
@@ -80,4 +80,4 @@ std::u16string ToUtf16(std::string_view utf8) {
     return out;
 }
 
-}  // namespace kit::xlsx
+}  // namespace kit

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kit::xlsx {
+namespace kit {
 
 // The code point that starts at utf8[i]; i moves past it. An invalid or overlong sequence, a
 // surrogate or a value past U+10FFFF gives U+FFFD and moves i by one byte.
@@ -17,4 +17,4 @@ std::string ToUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; an invalid sequence becomes U+FFFD.
 std::u16string ToUtf16(std::string_view utf8);
 
-}  // namespace kit::xlsx
+}  // namespace kit

@@ -1,8 +1,8 @@
-#include "xlsx/cell_ref.h"
+#include "model/cell_ref.h"
 
 #include <charconv>
 
-namespace kit::xlsx {
+namespace kit {
 
 std::optional<int32_t> ParseColumnLetters(std::string_view letters) {
     if (letters.empty() || letters.size() > 3) return std::nullopt;
@@ -64,4 +64,4 @@ std::string FormatCellRef(const CellRef& ref) {
     return FormatCellRef(ref.row, ref.col);
 }
 
-}  // namespace kit::xlsx
+}  // namespace kit

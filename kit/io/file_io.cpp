@@ -1,4 +1,4 @@
-#include "xlsx/file_io.h"
+#include "io/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "xlsx/package_error.h"
+#include "model/file_error.h"
 
-namespace kit::xlsx {
+namespace kit::io {
 
 namespace {
 
@@ -28,11 +28,6 @@ class FileDescriptor {
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
 
   private:
     int fd_;
@@ -59,14 +54,14 @@ mode_t CurrentUmask() {
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t maxBytes) {
-    if (path.empty()) throw PackageError("cannot open file: no file name given");
+    if (path.empty()) throw FileError("cannot open file: no file name given");
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw PackageError("cannot open file: " + Reason(errno));
+    if (fd.get() < 0) throw FileError("cannot open file: " + Reason(errno));
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) throw PackageError("cannot open file: " + Reason(errno));
-    if (S_ISDIR(st.st_mode)) throw PackageError("cannot open file: it is a folder");
+    if (::fstat(fd.get(), &st) != 0) throw FileError("cannot open file: " + Reason(errno));
+    if (S_ISDIR(st.st_mode)) throw FileError("cannot open file: it is a folder");
     // Devices and pipes could feed bytes without end; a workbook is a regular file.
-    if (!S_ISREG(st.st_mode)) throw PackageError("cannot open file: it is not a regular file");
+    if (!S_ISREG(st.st_mode)) throw FileError("cannot open file: it is not a regular file");
     std::vector<uint8_t> bytes;
     if (st.st_size > 0) bytes.reserve(static_cast<size_t>(std::min<uint64_t>(st.st_size, maxBytes)));
     uint8_t buffer[64 * 1024];
@@ -74,49 +69,68 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t maxBytes) {
         ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw PackageError("cannot read file: " + Reason(errno));
+            throw FileError("cannot read file: " + Reason(errno));
         }
         if (got == 0) break;
         if (bytes.size() + static_cast<uint64_t>(got) > maxBytes) {
-            throw PackageError("cannot open file: it is larger than " + std::to_string(maxBytes >> 20) +
-                               " MiB");
+            throw FileError("cannot open file: it is larger than " + std::to_string(maxBytes >> 20) + " MiB");
         }
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
     return bytes;
 }
 
-void WriteFileReplacing(const std::string& path, std::span<const uint8_t> bytes) {
-    if (path.empty()) throw PackageError("cannot save file: no file name given");
-    if (path.back() == '/') throw PackageError("cannot save file: the name is a folder");
+ReplacingFile::ReplacingFile(const std::string& path) : path_(path) {
+    if (path.empty()) throw FileError("cannot save file: no file name given");
+    if (path.back() == '/') throw FileError("cannot save file: the name is a folder");
     size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + base + ".XXXXXX";
+    std::string temp =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." + base + ".XXXXXX";
 
     std::vector<char> templ(temp.begin(), temp.end());
     templ.push_back('\0');
-    FileDescriptor fd(::mkstemp(templ.data()));
-    if (fd.get() < 0) throw PackageError("cannot save file: " + Reason(errno));
-    std::string tempPath(templ.data());
-    auto fail = [&](int error) {
-        ::unlink(tempPath.c_str());
-        throw PackageError("cannot save file: " + Reason(error));
-    };
+    fd_ = ::mkstemp(templ.data());
+    if (fd_ < 0) throw FileError("cannot save file: " + Reason(errno));
+    tempPath_ = templ.data();
     // mkstemp creates the file for its owner only; give it the permissions a new file would get.
-    if (::fchmod(fd.get(), 0666 & ~CurrentUmask()) != 0) fail(errno);
+    if (::fchmod(fd_, 0666 & ~CurrentUmask()) != 0) Fail(errno);
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+void ReplacingFile::Fail(int error) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    throw FileError("cannot save file: " + Reason(error));
+}
+
+void ReplacingFile::Write(std::span<const uint8_t> bytes) {
+    if (fd_ < 0) throw FileError("cannot save file: the file is already closed");
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t wrote = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+        ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (wrote < 0) {
             if (errno == EINTR) continue;
-            fail(errno);
+            Fail(errno);
         }
         done += static_cast<size_t>(wrote);
     }
-    if (::fsync(fd.get()) != 0) fail(errno);
-    if (::close(fd.release()) != 0) fail(errno);
-    if (::rename(tempPath.c_str(), path.c_str()) != 0) fail(errno);
 }
 
-}  // namespace kit::xlsx
+void ReplacingFile::Commit() {
+    if (fd_ < 0) throw FileError("cannot save file: the file is already closed");
+    if (::fsync(fd_) != 0) Fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(errno);
+    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) Fail(errno);
+    tempPath_.clear();
+}
+
+}  // namespace kit::io

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kit::xlsx {
+namespace kit {
 
 // The largest grid of a workbook file: 1,048,576 rows and 16,384 columns.
 inline constexpr int32_t kMaxRows = 1048576;
@@ -33,4 +33,4 @@ std::string FormatCellRef(const CellRef& ref);
 inline constexpr size_t kMaxCellRefText = 24;
 char* WriteCellRef(char* out, int32_t row, int32_t col);
 
-}  // namespace kit::xlsx
+}  // namespace kit
