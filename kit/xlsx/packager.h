@@ -1,5 +1,6 @@
-// Writes a whole workbook as an XLSX package: every part in a fixed order, so the same workbook always
-// gives the same bytes.
+// Writes a whole workbook as an XLSX package. Each part's writer fills its part; the package builder
+// names the parts and numbers their relationships in the order they are added, so the same workbook
+// always gives the same bytes.
 #pragma once
 
 #include <cstdint>

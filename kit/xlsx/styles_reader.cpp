@@ -1,4 +1,4 @@
-#include "xlsx/styles_reader.h"
+#include "xlsx/styles_part.h"
 
 #include <pugixml.hpp>
 

@@ -1,4 +1,4 @@
-#include "xlsx/styles_writer.h"
+#include "xlsx/styles_part.h"
 
 #include <cstdio>
 #include <map>

@@ -1,8 +1,8 @@
 // Relationship targets resolve inside the package or not at all.
 #include <gtest/gtest.h>
 
-#include "xlsx/content_types.h"
-#include "xlsx/relationships.h"
+#include "xlsx/content_types_part.h"
+#include "xlsx/relationships_part.h"
 
 namespace kit::xlsx {
 namespace {

@@ -1,4 +1,4 @@
-#include "xlsx/relationships.h"
+#include "xlsx/relationships_part.h"
 
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"

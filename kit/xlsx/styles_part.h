@@ -1,4 +1,5 @@
-// Reads the styles part (xl/styles.xml) of an XLSX package into a book's style tables.
+// The styles part (xl/styles.xml) of an XLSX package: written from a book's style tables
+// (styles_writer.cpp) and read into them (styles_reader.cpp).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,15 @@ class xml_node;
 }
 
 namespace kit::xlsx {
+
+class XmlWriter;
+
+// Writes the whole <styleSheet> document (declaration included): number formats, fonts, fills, borders,
+// one cell style format, the cell formats and the "Normal" cell style.
+//
+// The book's format index N is written as the cellXfs entry N, so a worksheet writer puts a cell's format
+// index as it is into the cell's s attribute; format 0 is the default format and needs no s attribute.
+void WriteStylesPart(const Book& book, XmlWriter& out);
 
 // Replaces the book's fonts, formats and custom number formats with those of the <styleSheet> element
 // (elements are matched by local name, so a prefixed namespace is fine). The book's date system and other

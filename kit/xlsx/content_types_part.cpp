@@ -1,4 +1,4 @@
-#include "xlsx/content_types.h"
+#include "xlsx/content_types_part.h"
 
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
