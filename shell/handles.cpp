@@ -1,11 +1,7 @@
-#include <kit/book.h>
 #include <shell/exception.h>
 #include <shell/handles.h>
-#include <shell/last_error.h>
-#include <shell/results.h>
 
 #include <atomic>
-#include <cstring>
 #include <unordered_map>
 
 namespace hq {
@@ -80,46 +76,6 @@ void ReleaseHandle(int32_t handle) {
     const std::vector<int32_t> children = std::move(it->second.children);
     for (int32_t child : children) registry.erase(child);
     registry.erase(handle);
-}
-
-int16_t CheckBookError(int32_t handle) {
-    LastError& last = ThreadLastError();
-    last.message.clear();
-
-    HandleRegistry& registry = ThreadRegistry();
-    const HandleEntry* entry = FindEntry(registry, handle);
-    if (entry == nullptr) return 0;
-
-    void* bookObject = entry->object;
-    if (entry->root != 0) {
-        const HandleEntry* rootEntry = FindEntry(registry, entry->root);
-        if (rootEntry == nullptr) throw ZdPlugin_Exception(kZdPluginExceptionText, kCodeNotFound);
-        bookObject = rootEntry->object;
-    }
-    // A workbook registered as none has nothing to report.
-    if (bookObject == nullptr) return 0;
-
-    const char* message = static_cast<const kit::IBookT*>(bookObject)->ErrorMessage();
-    if (message != nullptr && std::strcmp(message, "ok") != 0) last.message = message;
-    return last.message.empty() ? 0 : 1;
-}
-
-int16_t SetResultNumberChecked(int32_t handle, double value, fmx::Data& result) {
-    const int16_t code = CheckBookError(handle);
-    if (code == 0) SetResultNumber(value, result);
-    return code;
-}
-
-int16_t SetResultWideChecked(int32_t handle, const std::u16string& text, fmx::Data& result) {
-    const int16_t code = CheckBookError(handle);
-    if (code == 0) SetResultWide(text, result);
-    return code;
-}
-
-int16_t SetResultUtf8Checked(int32_t handle, const std::string& text, fmx::Data& result) {
-    const int16_t code = CheckBookError(handle);
-    if (code == 0) SetResultUtf8(text, result);
-    return code;
 }
 
 const HandleEntry* FindHandleEntry(int32_t handle) {

@@ -52,6 +52,7 @@
 #include <string>
 #include <vector>
 
+#include "functions/book_error_check.h"
 #include "functions/value_list.h"
 
 namespace kit {
