@@ -1,6 +1,7 @@
 #include "functions/book_error_check.h"
 
 #include <kit/book.h>
+#include <shell/error_codes.h>
 #include <shell/exception.h>
 #include <shell/handles.h>
 #include <shell/last_error.h>
@@ -11,8 +12,6 @@
 namespace hq {
 
 namespace {
-
-constexpr int16_t kCodeNotFound = 10;
 
 // The workbook at the root of the handle's entry: the entry's own object for a root, else its root's.
 // The registry holds objects untyped; a "Book" entry always holds a kit::IBookT*.

@@ -62,9 +62,10 @@ fmx_errcode QT_Book_DateUnpack(int16_t, const fmx_ExprEnv*, const fmx_DataVect* 
     return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
         const double value = call.Double(1);
         int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0;
-        const bool ok = call.Target().DateUnpack(value, &year, &month, &day, &hour, &minute, nullptr, nullptr);
-        return call.List(ValueList().Flag(ok).Integer(year).Integer(month).Integer(day).Integer(hour).Integer(
-            minute));
+        const bool ok =
+            call.Target().DateUnpack(value, &year, &month, &day, &hour, &minute, nullptr, nullptr);
+        return call.List(
+            ValueList().Flag(ok).Integer(year).Integer(month).Integer(day).Integer(hour).Integer(minute));
     });
 }
 

@@ -14,8 +14,8 @@ namespace {
 fmx_errcode CreateBook(kit::IBookT* (*factory)(), fmx_Data* result) {
     return RunProtected([&]() -> int16_t {
         kit::IBookT* book = factory();
-        if (book == nullptr) return 1;
-        const int32_t handle = RegisterHandle(0, kKindBook, static_cast<void*>(book));
+        if (book == nullptr) return kCodeKitError;
+        const int32_t handle = RegisterHandle(0, HandleKind::Book, static_cast<void*>(book));
         const int16_t code = CheckBookError(handle);
         if (code == 0) {
             fmx::Data out(result);

@@ -18,7 +18,8 @@ std::vector<FunctionEntry> Join(std::initializer_list<std::span<const FunctionEn
 }  // namespace
 
 std::span<const FunctionEntry> BookFunctionEntries() {
-    static const std::vector<FunctionEntry> entries = Join({BookFileAndSheetEntries(), BookFormatAndSettingEntries()});
+    static const std::vector<FunctionEntry> entries =
+        Join({BookFileAndSheetEntries(), BookFormatAndSettingEntries()});
     return entries;
 }
 

@@ -29,9 +29,6 @@ Cell ReadCellArgs(const CallArgs& call) {
     return {row, col};
 }
 
-// The error code of a cell that QT_Sheet_ReadCell cannot read.
-constexpr int16_t kUnreadableCell = 10300;
-
 fmx_errcode QT_Sheet_CellType(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
     return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
         const Cell cell = ReadCellArgs(call);
@@ -283,8 +280,8 @@ fmx_errcode QT_Sheet_WriteError(int16_t, const fmx_ExprEnv*, const fmx_DataVect*
 int16_t AppendSheetNotFound(int32_t handle) {
     std::string& message = ThreadLastError().message;
     if (!message.empty()) message += '\r';
-    message += HandleNotFoundMessage(handle, kKindSheet);
-    return 10;
+    message += HandleNotFoundMessage(handle, HandleKind::Sheet);
+    return kCodeNotFound;
 }
 
 // Reads a cell of any type: asks for the cell's type first and then makes the one read that fits.
@@ -298,7 +295,7 @@ fmx_errcode QT_Sheet_ReadCell(int16_t, const fmx_ExprEnv*, const fmx_DataVect* a
         ISheetT* sheet = call.Find();
         if (sheet == nullptr) return AppendSheetNotFound(call.Handle());
         const kit::CellType type = sheet->CellType(cell.row, cell.col);
-        if (call.Check() != 0) return kUnreadableCell;
+        if (call.Check() != 0) return kCodeUnreadableCell;
         IFormatT* format = call.ObjectArg<IFormatT>(3);
         switch (type) {
             case kit::CellType::Empty:
@@ -311,7 +308,7 @@ fmx_errcode QT_Sheet_ReadCell(int16_t, const fmx_ExprEnv*, const fmx_DataVect* a
             case kit::CellType::Boolean:
                 return call.Flag(sheet->ReadBool(cell.row, cell.col, &format));
             default:
-                return kUnreadableCell;
+                return kCodeUnreadableCell;
         }
     });
 }

@@ -1,4 +1,5 @@
 #include <shell/containers.h>
+#include <shell/error_codes.h>
 #include <shell/last_error.h>
 #include <shell/params.h>
 #include <shell/results.h>
@@ -11,7 +12,6 @@ namespace hq {
 
 namespace {
 
-constexpr int16_t kCodeNoStream = 10;
 constexpr const char* kBadTypeMessage = "Type must be exactly 4 characters long";
 
 // A stream operation that answers a non-zero code has not delivered what was asked for.
@@ -32,7 +32,7 @@ std::vector<uint8_t> ParamAsBytes(const fmx::DataVect& args, uint32_t pos) {
 
     const int32_t index = ChooseStream(container);
     if (index < 0) {
-        SetLastErrorCode(kCodeNoStream);
+        SetLastErrorCode(kCodeNotFound);
         return {};
     }
     return ReadStream(container, index);

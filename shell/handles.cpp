@@ -1,3 +1,4 @@
+#include <shell/error_codes.h>
 #include <shell/exception.h>
 #include <shell/handles.h>
 
@@ -7,10 +8,6 @@
 namespace hq {
 
 namespace {
-
-constexpr int16_t kCodeNotFound = 10;
-constexpr int16_t kCodeWrongKind = -2;
-constexpr int16_t kCodeDuplicate = -1;
 
 // Process-wide: every registration on every thread takes its own number from here.
 std::atomic<int32_t> gHandleCounter{0};
@@ -34,7 +31,7 @@ HandleEntry* FindEntry(int32_t handle) {
 
 }  // namespace
 
-int32_t RegisterHandle(int32_t parent, const char* kind, void* object) {
+int32_t RegisterHandle(int32_t parent, HandleKind kind, void* object) {
     const int32_t handle = gHandleCounter.fetch_add(1) + 1;
 
     int32_t root = 0;
@@ -47,7 +44,7 @@ int32_t RegisterHandle(int32_t parent, const char* kind, void* object) {
     entry.kind = kind;
     entry.object = object;
     if (!registry.emplace(handle, std::move(entry)).second) {
-        throw ZdPlugin_Exception(kZdPluginExceptionText, kCodeDuplicate);
+        throw ZdPlugin_Exception(kZdPluginExceptionText, kCodeFailure);
     }
     if (root != 0) {
         if (HandleEntry* rootEntry = FindEntry(root)) rootEntry->children.push_back(handle);
@@ -55,18 +52,20 @@ int32_t RegisterHandle(int32_t parent, const char* kind, void* object) {
     return handle;
 }
 
-void* LookupHandle(int32_t handle, const char* kind) {
+void* LookupHandle(int32_t handle, HandleKind kind) {
     if (handle == 0) return nullptr;
     const HandleEntry* entry = FindEntry(handle);
     if (entry == nullptr) throw ZdPlugin_Exception(HandleNotFoundMessage(handle, kind), kCodeNotFound);
     if (entry->kind != kind) {
-        throw ZdPlugin_Exception(std::string(kind) + " expected. Found " + entry->kind, kCodeWrongKind);
+        throw ZdPlugin_Exception(
+            std::string(KindName(kind)) + " expected. Found " + std::string(KindName(entry->kind)),
+            kCodeWrongKind);
     }
     return entry->object;
 }
 
-std::string HandleNotFoundMessage(int32_t handle, const char* kind) {
-    return std::string(kind) + " object " + " #" + std::to_string(handle) + " not found";
+std::string HandleNotFoundMessage(int32_t handle, HandleKind kind) {
+    return std::string(KindName(kind)) + " object " + " #" + std::to_string(handle) + " not found";
 }
 
 void ReleaseHandle(int32_t handle) {

@@ -60,9 +60,8 @@ Argument FromLong(int32_t value) {
 template <auto Get>
 fmx_errcode GetNumber(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
     using Object = typename KitOperation<decltype(Get)>::Interface;
-    return RunFamilyCall<Object>(args, result, [](FamilyCall<Object>& call) {
-        return call.Number(AsNumber((call.Target().*Get)()));
-    });
+    return RunFamilyCall<Object>(
+        args, result, [](FamilyCall<Object>& call) { return call.Number(AsNumber((call.Target().*Get)())); });
 }
 
 // Getter of a text; a text the kit gives as none sets no result.

@@ -43,6 +43,7 @@
 #include <shell/handles.h>
 #include <shell/last_error.h>
 #include <shell/params.h>
+#include <shell/protected_call.h>
 #include <shell/results.h>
 
 #include <cstdint>
@@ -50,6 +51,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "functions/book_error_check.h"
@@ -68,51 +70,37 @@ namespace hq {
 
 // The handle kind under which objects of each kit interface are registered and looked up.
 template <class T>
-struct HandleKind;
+struct KindOf;
 template <>
-struct HandleKind<kit::IBookT> {
-    static constexpr const char* value = kKindBook;
+struct KindOf<kit::IBookT> {
+    static constexpr HandleKind value = HandleKind::Book;
 };
 template <>
-struct HandleKind<kit::ISheetT> {
-    static constexpr const char* value = kKindSheet;
+struct KindOf<kit::ISheetT> {
+    static constexpr HandleKind value = HandleKind::Sheet;
 };
 template <>
-struct HandleKind<kit::IFormatT> {
-    static constexpr const char* value = kKindFormat;
+struct KindOf<kit::IFormatT> {
+    static constexpr HandleKind value = HandleKind::Format;
 };
 template <>
-struct HandleKind<kit::IFontT> {
-    static constexpr const char* value = kKindFont;
+struct KindOf<kit::IFontT> {
+    static constexpr HandleKind value = HandleKind::Font;
 };
 template <>
-struct HandleKind<kit::IAutoFilterT> {
-    static constexpr const char* value = kKindAutoFilter;
+struct KindOf<kit::IAutoFilterT> {
+    static constexpr HandleKind value = HandleKind::AutoFilter;
 };
 template <>
-struct HandleKind<kit::IFilterColumnT> {
-    static constexpr const char* value = kKindFilterColumn;
+struct KindOf<kit::IFilterColumnT> {
+    static constexpr HandleKind value = HandleKind::FilterColumn;
 };
 
-// Runs body() (which returns the call's code) between ClearLastError and ReportError, turning every
-// exception into a code. Nothing escapes to the host.
+// Runs body() (which returns the call's code) under the family functions' rules: ClearLastError first,
+// every exception turned into a code, ReportError last. Nothing escapes to the host.
 template <class Body>
 fmx_errcode RunProtected(Body&& body) noexcept {
-    ClearLastError();
-    int16_t code = 0;
-    try {
-        code = body();
-    } catch (const ZdPlugin_Exception& failure) {
-        code = failure.code();
-        SetLastErrorMessage(failure.what());
-    } catch (const std::bad_alloc&) {
-        code = 7;
-    } catch (const std::exception&) {
-        code = -1;
-    } catch (...) {
-        code = -1;
-    }
-    return static_cast<fmx_errcode>(ReportError(code, false));
+    return ProtectedCall<CallRules::Family>(std::forward<Body>(body));
 }
 
 // Argument reading for one call. Reads are in the caller's order; each getter applies its default
@@ -134,7 +122,7 @@ class CallArgs {
     template <class T>
     T* ObjectArg(uint32_t pos) const {
         const int32_t handle = Long(pos);
-        return static_cast<T*>(LookupHandle(handle, HandleKind<T>::value));
+        return static_cast<T*>(LookupHandle(handle, KindOf<T>::value));
     }
 
     const fmx::DataVect& In() const { return args_; }
@@ -173,7 +161,7 @@ class FamilyCall : public CallArgs {
     Main& Target() {
         CloseReads();
         if (object_ == nullptr)
-            throw ZdPlugin_Exception(HandleNotFoundMessage(handle_, HandleKind<Main>::value), 10);
+            throw ZdPlugin_Exception(HandleNotFoundMessage(handle_, KindOf<Main>::value), kCodeNotFound);
         return *object_;
     }
 
@@ -207,7 +195,7 @@ class FamilyCall : public CallArgs {
     // new handle after their own check.
     template <class T>
     int32_t RegisterNew(T* object) {
-        return RegisterHandle(handle_, HandleKind<T>::value, static_cast<void*>(object));
+        return RegisterHandle(handle_, KindOf<T>::value, static_cast<void*>(object));
     }
 
   private:

@@ -23,9 +23,9 @@ struct Result {
 class BookErrorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        bookHandle = RegisterHandle(0, kKindBook, static_cast<kit::IBookT*>(&fake));
-        sheet = RegisterHandle(bookHandle, kKindSheet, &sheetObject);
-        format = RegisterHandle(sheet, kKindFormat, &formatObject);
+        bookHandle = RegisterHandle(0, HandleKind::Book, static_cast<kit::IBookT*>(&fake));
+        sheet = RegisterHandle(bookHandle, HandleKind::Sheet, &sheetObject);
+        format = RegisterHandle(sheet, HandleKind::Format, &formatObject);
         SetLastErrorCode(3);
         SetLastErrorMessage("previous failure");
     }
@@ -75,8 +75,8 @@ TEST_F(BookErrorTest, UnregisteredHandleClearsTheMessageAndPasses) {
 TEST_F(BookErrorTest, MissingRootIsCode10) {
     // No public operation leaves an entry without its root, so the entry is pointed at a root
     // this thread never held: the state a corrupted registry would be in.
-    const int32_t looseBook = RegisterHandle(0, kKindBook, static_cast<kit::IBookT*>(&fake));
-    const int32_t looseSheet = RegisterHandle(looseBook, kKindSheet, &sheetObject);
+    const int32_t looseBook = RegisterHandle(0, HandleKind::Book, static_cast<kit::IBookT*>(&fake));
+    const int32_t looseSheet = RegisterHandle(looseBook, HandleKind::Sheet, &sheetObject);
     const HandleEntry* entry = FindHandleEntry(looseSheet);
     ASSERT_NE(entry, nullptr);
     const_cast<HandleEntry*>(entry)->root = looseBook + 1000000;  // a root this thread never held
@@ -91,8 +91,8 @@ TEST_F(BookErrorTest, MissingRootIsCode10) {
 }
 
 TEST_F(BookErrorTest, WorkbookRegisteredAsNoneReportsNoError) {
-    const int32_t noBook = RegisterHandle(0, kKindBook, nullptr);
-    const int32_t sheetOfNoBook = RegisterHandle(noBook, kKindSheet, &sheetObject);
+    const int32_t noBook = RegisterHandle(0, HandleKind::Book, nullptr);
+    const int32_t sheetOfNoBook = RegisterHandle(noBook, HandleKind::Sheet, &sheetObject);
     EXPECT_EQ(CheckBookError(noBook), 0);
     EXPECT_EQ(CheckBookError(sheetOfNoBook), 0);
     EXPECT_EQ(ThreadLastError().message, "");
