@@ -2,7 +2,7 @@
 #include <kit/book.h>
 #include <kit/factory.h>
 
-#include "functions/family_tables.h"
+#include "functions/family_rows.h"
 #include "functions/shape.h"
 
 namespace hq {
@@ -36,14 +36,14 @@ fmx_errcode QT_XlCreateXMLBook(int16_t, const fmx_ExprEnv*, const fmx_DataVect*,
 }
 
 namespace {
-const FunctionEntry kCreationEntries[] = {
-    {1200, &QT_XlCreateBook, 0, 0, false},
-    {1400, &QT_XlCreateXMLBook, 0, 0, false},
+const FunctionEntry kRows[] = {
+    {1200, QT_XlCreateBook, 0, 0},
+    {1400, QT_XlCreateXMLBook, 0, 0},
 };
 }  // namespace
 
-std::span<const FunctionEntry> CreationFunctionEntries() {
-    return kCreationEntries;
+std::span<const FunctionEntry> CreationRows() {
+    return kRows;
 }
 
 }  // namespace hq

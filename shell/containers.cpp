@@ -21,10 +21,10 @@ void RequireOk(fmx_errcode code) {
 
 }  // namespace
 
-std::vector<uint8_t> ParamAsBytes(const fmx::DataVect& args, uint32_t pos) {
-    if (pos >= args.Size()) return {};
+std::vector<uint8_t> ParamAsBytes(const Arguments& args, uint32_t pos) {
+    if (pos >= args.Count()) return {};
 
-    const fmx::BinaryData container(args.AtAsBinaryData(pos));
+    const fmx::BinaryData container(args.Vect().AtAsBinaryData(pos));
     if (container.GetCount() <= 0) {
         const std::string text = ParamAsUtf8(args, pos, std::string());
         return std::vector<uint8_t>(text.begin(), text.end());
@@ -36,6 +36,10 @@ std::vector<uint8_t> ParamAsBytes(const fmx::DataVect& args, uint32_t pos) {
         return {};
     }
     return ReadStream(container, index);
+}
+
+std::vector<uint8_t> ParamAsBytes(const fmx::DataVect& args, uint32_t pos) {
+    return ParamAsBytes(Arguments(args), pos);
 }
 
 int32_t ChooseStream(const fmx::BinaryData& container) {
