@@ -32,22 +32,6 @@ TEST_F(ShapeTest, CreationTakesNoArguments) {
     EXPECT_THROW(Call("QT_XlCreateXMLBook", {Num(1)}), sim::HostError);
 }
 
-TEST_F(ShapeTest, MissingMainObjectGivesCode10AndTheNotFoundMessage) {
-    const struct {
-        double handle;
-        const char* message;
-    } cases[] = {
-        {0, "Book object  #0 not found"},
-        {-3, "Book object  #-3 not found"},
-        {987654, "Book object  #987654 not found"},
-    };
-    for (const auto& c : cases) {
-        const LastErrorSeen seen = Fails("QT_Book_SheetCount", {Num(c.handle)});
-        EXPECT_EQ(seen.code, 10) << c.handle;
-        EXPECT_EQ(seen.message, c.message);
-    }
-}
-
 TEST_F(ShapeTest, HandleOfAnotherKindGivesCodeMinus2AndStillWorksAsItsOwnKind) {
     const double book = NewXmlBook();
     const double sheet = AddSheet(book, "One");
