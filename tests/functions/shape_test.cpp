@@ -94,6 +94,30 @@ TEST_F(ShapeTest, FailedWriteLeavesNoResultAndTheFailedCheckRegistersNothing) {
     EXPECT_EQ(AddSheet(book, "T"), sheet + 1);
 }
 
+// The host calls one call makes, counted around the callback alone: the argument count is asked
+// once, each argument read costs its getter's own two calls (AtAsNumber, then AsLong or AsFloat) and
+// an argument left out costs nothing; setting the number result costs what QT_GetLastError's does.
+TEST_F(ShapeTest, OneCallAsksForTheArgumentCountOnceAndReadsEachArgumentOnce) {
+    const double sheet = AddSheet(NewXmlBook(), "S");
+    const auto hostCallsOf = [&](const char* name, std::vector<fmx_Data> args) {
+        const fmwrapper::Registration* registration = host_->Find(name);
+        EXPECT_NE(registration, nullptr) << name;
+        fmx_DataVect vect;
+        vect.values = std::move(args);
+        fmx_ExprEnv env;
+        fmx_Data result;
+        const uint64_t before = fmwrapper::CallCount();
+        EXPECT_EQ(registration->callback(registration->id, &env, &vect, &result), 0) << name;
+        return fmwrapper::CallCount() - before;
+    };
+    const uint64_t numberResult = hostCallsOf("QT_GetLastError", {});
+    const uint64_t sizeAndGetters = 1 + 4 * 2;
+    EXPECT_EQ(hostCallsOf("QT_Sheet_WriteNum", {Num(sheet), Num(1), Num(2), Num(3.5)}),
+              sizeAndGetters + numberResult);
+    EXPECT_EQ(hostCallsOf("QT_Sheet_WriteNum", {Num(sheet), Num(1), Num(2), Num(3.5), Num(0)}),
+              sizeAndGetters + 2 + numberResult);
+}
+
 // Fails each host call of one QT_Book_LoadRaw call in turn (its container argument is read with
 // calls whose failures are not swallowed). Whenever the call ends with code 7 (out of memory) or -1
 // (another host failure), no result is set and the last error message is the earlier failure's, or
