@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "failing_allocation.h"
 #include "shell_test_support.h"
 
 namespace hq::test {
@@ -80,6 +81,20 @@ TEST_F(ProtectedCallTest, TheBodysOwnCodeIsTheCallsCode) {
     EXPECT_EQ(ThreadLastError().code, kCodeKitError);
     EXPECT_EQ(ProtectedCall<CallRules::Shell>([] { return kCodeOutOfMemory; }), kCodeOutOfMemory);
     EXPECT_EQ(ThreadLastError().code, kCodeKitError);
+}
+
+// Copying a failure's message into the last error can itself run out of memory; the call then fails
+// with out of memory instead of letting the allocation's exception leave the guard.
+TEST_F(ProtectedCallTest, NoMemoryForTheFailuresMessageIsOutOfMemory) {
+    Prime();
+    const fmx_errcode code = ProtectedCall<CallRules::Family>([]() -> int16_t {
+        const ZdPlugin_Exception failure("FilterColumn object  #2147483647 not found", kCodeNotFound);
+        FailNextAllocation();
+        throw failure;
+    });
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(ThreadLastError().code, kCodeOutOfMemory);
+    EXPECT_EQ(ThreadLastError().message, "earlier");
 }
 
 }  // namespace
