@@ -5,8 +5,8 @@
 #include <kit/sheet.h>
 #include <shell/containers.h>
 
-#include "functions/family_parts.h"
-#include "functions/shape.h"
+#include "functions/family_rows.h"
+#include "functions/forward.h"
 
 namespace hq {
 
@@ -14,29 +14,6 @@ namespace {
 
 using kit::IBookT;
 using kit::ISheetT;
-
-fmx_errcode QT_Book_Load(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const std::u16string filename = call.Wide(1);
-        return call.Flag(call.Target().Load(filename.c_str(), nullptr));
-    });
-}
-
-fmx_errcode QT_Book_Save(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const std::u16string filename = call.Wide(1);
-        return call.Flag(call.Target().Save(filename.c_str(), false));
-    });
-}
-
-// Loads every sheet and every row of the bytes of a container (or of a text's UTF-8 bytes).
-fmx_errcode QT_Book_LoadRaw(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const std::vector<uint8_t> bytes = call.Bytes(1);
-        const auto size = static_cast<uint32_t>(bytes.size());
-        return call.Flag(call.Target().LoadRaw(bytes.data(), size, -1, -1, -1));
-    });
-}
 
 // The workbook as a file container. The file name is read only after the save and its check; the
 // bytes are copied out of the workbook's own buffer, which stays the workbook's.
@@ -53,62 +30,6 @@ fmx_errcode QT_Book_SaveRaw(int16_t, const fmx_ExprEnv*, const fmx_DataVect* arg
         const std::string filename = call.Utf8(1, "Unknown.xls");
         SetResultFile(filename, bytes, call.Out());
         return 0;
-    });
-}
-
-fmx_errcode QT_Book_AddSheet(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const std::u16string name = call.Wide(1);
-        ISheetT* initSheet = call.ObjectArg<ISheetT>(2);
-        return call.NewHandle(call.Target().AddSheet(name.c_str(), initSheet));
-    });
-}
-
-fmx_errcode QT_Book_InsertSheet(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const int32_t index = call.Long(1);
-        const std::u16string name = call.Wide(2);
-        ISheetT* initSheet = call.ObjectArg<ISheetT>(3);
-        return call.NewHandle(call.Target().InsertSheet(index, name.c_str(), initSheet));
-    });
-}
-
-fmx_errcode QT_Book_GetSheet(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const int32_t index = call.Long(1);
-        return call.NewHandle(call.Target().GetSheet(index));
-    });
-}
-
-fmx_errcode QT_Book_SheetType(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const int32_t index = call.Long(1);
-        return call.Number(static_cast<int32_t>(call.Target().SheetType(index)));
-    });
-}
-
-fmx_errcode QT_Book_DelSheet(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const int32_t index = call.Long(1);
-        return call.Flag(call.Target().DelSheet(index));
-    });
-}
-
-fmx_errcode QT_Book_SheetCount(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result,
-                                 [](BookCall& call) { return call.Number(call.Target().SheetCount()); });
-}
-
-fmx_errcode QT_Book_ActiveSheet(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result,
-                                 [](BookCall& call) { return call.Number(call.Target().ActiveSheet()); });
-}
-
-fmx_errcode QT_Book_SetActiveSheet(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const int32_t index = call.Long(1);
-        call.Target().SetActiveSheet(index);
-        return call.None();
     });
 }
 
@@ -130,66 +51,35 @@ fmx_errcode QT_Book_Release(int16_t, const fmx_ExprEnv*, const fmx_DataVect* arg
     });
 }
 
-fmx_errcode QT_Book_LoadSheet(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const std::u16string filename = call.Wide(1);
-        const int32_t sheetIndex = call.Long(2);
-        const std::u16string tempFile = call.Wide(3);
-        return call.Flag(call.Target().LoadSheet(filename.c_str(), sheetIndex, tempFile.c_str()));
-    });
-}
-
-fmx_errcode QT_Book_LoadPartially(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const std::u16string filename = call.Wide(1);
-        const int32_t sheetIndex = call.Long(2);
-        const int32_t firstRow = call.Long(3);
-        const int32_t lastRow = call.Long(4);
-        const std::u16string tempFile = call.Wide(5);
-        return call.Flag(
-            call.Target().LoadPartially(filename.c_str(), sheetIndex, firstRow, lastRow, tempFile.c_str()));
-    });
-}
-
-fmx_errcode QT_Book_LoadInfo(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const std::u16string filename = call.Wide(1);
-        return call.Flag(call.Target().LoadInfo(filename.c_str()));
-    });
-}
-
-fmx_errcode QT_Book_GetSheetName(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const int32_t index = call.Long(1);
-        return call.Text(call.Target().GetSheetName(index));
-    });
-}
-
-fmx_errcode QT_Book_MoveSheet(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<IBookT>(args, result, [](BookCall& call) {
-        const int32_t srcIndex = call.Long(1);
-        const int32_t dstIndex = call.Long(2);
-        return call.Flag(call.Target().MoveSheet(srcIndex, dstIndex));
-    });
-}
-
-const FunctionEntry kEntries[] = {
-    {1600, &QT_Book_Load, 2, 2, false},         {1601, &QT_Book_Save, 2, 2, false},
-    {1602, &QT_Book_LoadRaw, 2, 2, false},      {1603, &QT_Book_SaveRaw, 2, 2, false},
-    {1604, &QT_Book_AddSheet, 2, 3, false},     {1605, &QT_Book_InsertSheet, 3, 4, false},
-    {1606, &QT_Book_GetSheet, 2, 2, false},     {1607, &QT_Book_SheetType, 2, 2, false},
-    {1608, &QT_Book_DelSheet, 2, 2, false},     {1609, &QT_Book_SheetCount, 1, 1, false},
-    {1622, &QT_Book_ActiveSheet, 1, 1, false},  {1623, &QT_Book_SetActiveSheet, 2, 2, false},
-    {1641, &QT_Book_ErrorMessage, 1, 1, false}, {1642, &QT_Book_Release, 1, 1, false},
-    {2216, &QT_Book_LoadSheet, 3, 4, false},    {2217, &QT_Book_LoadPartially, 5, 6, false},
-    {2218, &QT_Book_LoadInfo, 2, 2, false},     {2219, &QT_Book_GetSheetName, 2, 2, false},
-    {2220, &QT_Book_MoveSheet, 3, 3, false},
+// Load always passes no temporary file and Save never asks for one; LoadRaw loads every sheet and
+// every row of the bytes of a container (or of a text's UTF-8 bytes). The temporary file of LoadSheet
+// and LoadPartially is a text even when absent.
+const FunctionEntry kRows[] = {
+    {1600, Forward<&IBookT::Load, Fixed<2, nullptr>>, 2, 2},
+    {1601, Forward<&IBookT::Save, Fixed<2, false>>, 2, 2},
+    {1602, Forward<&IBookT::LoadRaw, Fixed<3, -1>, Fixed<4, -1>, Fixed<5, -1>>, 2, 2},
+    {1603, QT_Book_SaveRaw, 2, 2},
+    {1604, Forward<&IBookT::AddSheet>, 2, 3},
+    {1605, Forward<&IBookT::InsertSheet>, 3, 4},
+    {1606, Forward<&IBookT::GetSheet>, 2, 2},
+    {1607, Forward<&IBookT::SheetType>, 2, 2},
+    {1608, Forward<&IBookT::DelSheet>, 2, 2},
+    {1609, Forward<&IBookT::SheetCount>, 1, 1},
+    {1622, Forward<&IBookT::ActiveSheet>, 1, 1},
+    {1623, Forward<&IBookT::SetActiveSheet>, 2, 2},
+    {1641, QT_Book_ErrorMessage, 1, 1},
+    {1642, QT_Book_Release, 1, 1},
+    {2216, Forward<&IBookT::LoadSheet>, 3, 4},
+    {2217, Forward<&IBookT::LoadPartially>, 5, 6},
+    {2218, Forward<&IBookT::LoadInfo>, 2, 2},
+    {2219, Forward<&IBookT::GetSheetName>, 2, 2},
+    {2220, Forward<&IBookT::MoveSheet>, 3, 3},
 };
 
 }  // namespace
 
-std::span<const FunctionEntry> BookFileAndSheetEntries() {
-    return kEntries;
+std::span<const FunctionEntry> BookFileAndSheetRows() {
+    return kRows;
 }
 
 }  // namespace hq

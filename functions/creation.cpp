@@ -2,7 +2,7 @@
 #include <kit/book.h>
 #include <kit/factory.h>
 
-#include "functions/family_tables.h"
+#include "functions/family_rows.h"
 #include "functions/shape.h"
 
 namespace hq {
@@ -14,8 +14,8 @@ namespace {
 fmx_errcode CreateBook(kit::IBookT* (*factory)(), fmx_Data* result) {
     return RunProtected([&]() -> int16_t {
         kit::IBookT* book = factory();
-        if (book == nullptr) return 1;
-        const int32_t handle = RegisterHandle(0, kKindBook, static_cast<void*>(book));
+        if (book == nullptr) return kCodeKitError;
+        const int32_t handle = RegisterHandle(0, HandleKind::Book, static_cast<void*>(book));
         const int16_t code = CheckBookError(handle);
         if (code == 0) {
             fmx::Data out(result);
@@ -36,14 +36,14 @@ fmx_errcode QT_XlCreateXMLBook(int16_t, const fmx_ExprEnv*, const fmx_DataVect*,
 }
 
 namespace {
-const FunctionEntry kCreationEntries[] = {
-    {1200, &QT_XlCreateBook, 0, 0, false},
-    {1400, &QT_XlCreateXMLBook, 0, 0, false},
+const FunctionEntry kRows[] = {
+    {1200, QT_XlCreateBook, 0, 0},
+    {1400, QT_XlCreateXMLBook, 0, 0},
 };
 }  // namespace
 
-std::span<const FunctionEntry> CreationFunctionEntries() {
-    return kCreationEntries;
+std::span<const FunctionEntry> CreationRows() {
+    return kRows;
 }
 
 }  // namespace hq

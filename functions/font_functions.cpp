@@ -1,8 +1,9 @@
-// QT_Font_: the eight properties of a font, each with a getter and a setter.
+// QT_Font_: the eight properties of a font, each with a getter and a setter. The style setters switch
+// their style on when called with the font alone.
 #include <kit/font.h>
 
-#include "functions/family_tables.h"
-#include "functions/property_calls.h"
+#include "functions/family_rows.h"
+#include "functions/forward.h"
 
 namespace hq {
 
@@ -10,29 +11,21 @@ namespace {
 
 using kit::IFontT;
 
-const FunctionEntry kEntries[] = {
-    {2200, &GetNumber<&IFontT::Size>, 1, 1, false},
-    {2201, &SetLong<&IFontT::SetSize>, 2, 2, false},
-    {2202, &GetNumber<&IFontT::Italic>, 1, 1, false},
-    {2203, &SetFlag<&IFontT::SetItalic, true>, 1, 2, false},
-    {2204, &GetNumber<&IFontT::StrikeOut>, 1, 1, false},
-    {2205, &SetFlag<&IFontT::SetStrikeOut, true>, 1, 2, false},
-    {2206, &GetNumber<&IFontT::Color>, 1, 1, false},
-    {2207, &SetLong<&IFontT::SetColor>, 2, 2, false},
-    {2208, &GetNumber<&IFontT::Bold>, 1, 1, false},
-    {2209, &SetFlag<&IFontT::SetBold, true>, 1, 2, false},
-    {2210, &GetNumber<&IFontT::Script>, 1, 1, false},
-    {2211, &SetLong<&IFontT::SetScript>, 2, 2, false},
-    {2212, &GetNumber<&IFontT::Underline>, 1, 1, false},
-    {2213, &SetLong<&IFontT::SetUnderline>, 2, 2, false},
-    {2214, &GetText<&IFontT::Name>, 1, 1, false},
-    {2215, &SetTextAnswer<&IFontT::SetName>, 2, 2, false},
+const FunctionEntry kRows[] = {
+    {2200, Forward<&IFontT::Size>, 1, 1},      {2201, Forward<&IFontT::SetSize>, 2, 2},
+    {2202, Forward<&IFontT::Italic>, 1, 1},    {2203, Forward<&IFontT::SetItalic, Default<1, true>>, 1, 2},
+    {2204, Forward<&IFontT::StrikeOut>, 1, 1}, {2205, Forward<&IFontT::SetStrikeOut, Default<1, true>>, 1, 2},
+    {2206, Forward<&IFontT::Color>, 1, 1},     {2207, Forward<&IFontT::SetColor>, 2, 2},
+    {2208, Forward<&IFontT::Bold>, 1, 1},      {2209, Forward<&IFontT::SetBold, Default<1, true>>, 1, 2},
+    {2210, Forward<&IFontT::Script>, 1, 1},    {2211, Forward<&IFontT::SetScript>, 2, 2},
+    {2212, Forward<&IFontT::Underline>, 1, 1}, {2213, Forward<&IFontT::SetUnderline>, 2, 2},
+    {2214, Forward<&IFontT::Name>, 1, 1},      {2215, Forward<&IFontT::SetName>, 2, 2},
 };
 
 }  // namespace
 
-std::span<const FunctionEntry> FontFunctionEntries() {
-    return kEntries;
+std::span<const FunctionEntry> FontRows() {
+    return kRows;
 }
 
 }  // namespace hq

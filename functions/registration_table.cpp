@@ -1,22 +1,32 @@
-// Merges the families' registration entries into the one table the shell registers, in ascending id order.
+// The one list of the sources of external functions, and their rows merged into the table the shell
+// registers, in ascending id order.
 #include "functions/registration_table.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "functions/family_tables.h"
+#include "functions/family_rows.h"
 
 namespace hq {
 namespace {
 
-std::vector<FunctionEntry> MergeFamilyTables() {
-    const std::span<const FunctionEntry> families[] = {
-        ShellFunctionEntries(),  CreationFunctionEntries(), BookFunctionEntries(),
-        SheetFunctionEntries(),  FormatFunctionEntries(),   FontFunctionEntries(),
-        FilterFunctionEntries(), PictureFunctionEntries(),  ConstantFunctionEntries(),
-    };
+constexpr FunctionFamily kFamilies[] = {
+    {"shell", ShellFunctionRows},
+    {"creation", CreationRows},
+    {"book files and sheets", BookFileAndSheetRows},
+    {"book formats and settings", BookFormatAndSettingRows},
+    {"sheet cells", SheetCellRows},
+    {"format", FormatRows},
+    {"font", FontRows},
+    {"constant", ConstantRows},
+};
+
+std::vector<FunctionEntry> MergeFamilies() {
     std::vector<FunctionEntry> table;
-    for (const auto& family : families) table.insert(table.end(), family.begin(), family.end());
+    for (const FunctionFamily& family : kFamilies) {
+        const std::span<const FunctionEntry> rows = family.rows();
+        table.insert(table.end(), rows.begin(), rows.end());
+    }
     std::stable_sort(table.begin(), table.end(),
                      [](const FunctionEntry& a, const FunctionEntry& b) { return a.id < b.id; });
     return table;
@@ -24,8 +34,12 @@ std::vector<FunctionEntry> MergeFamilyTables() {
 
 }  // namespace
 
+std::span<const FunctionFamily> FunctionFamilies() {
+    return kFamilies;
+}
+
 std::span<const FunctionEntry> RegistrationTable() {
-    static const std::vector<FunctionEntry> table = MergeFamilyTables();
+    static const std::vector<FunctionEntry> table = MergeFamilies();
     return table;
 }
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "functions/family_parts.h"
-#include "functions/shape.h"
+#include "functions/family_rows.h"
+#include "functions/forward.h"
 
 namespace hq {
 
@@ -27,94 +27,6 @@ Cell ReadCellArgs(const CallArgs& call) {
     const int32_t row = call.Long(1);
     const int32_t col = call.Long(2);
     return {row, col};
-}
-
-// The error code of a cell that QT_Sheet_ReadCell cannot read.
-constexpr int16_t kUnreadableCell = 10300;
-
-fmx_errcode QT_Sheet_CellType(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        return call.Number(static_cast<int32_t>(call.Target().CellType(cell.row, cell.col)));
-    });
-}
-
-fmx_errcode QT_Sheet_IsFormula(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        return call.Flag(call.Target().IsFormula(cell.row, cell.col));
-    });
-}
-
-fmx_errcode QT_Sheet_CellFormat(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        return call.NewHandle(call.Target().CellFormat(cell.row, cell.col));
-    });
-}
-
-fmx_errcode QT_Sheet_SetCellFormat(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        IFormatT* format = call.ObjectArg<IFormatT>(3);
-        call.Target().SetCellFormat(cell.row, cell.col, format);
-        return call.None();
-    });
-}
-
-// The reads below hand the operation a format variable that starts as the format argument; the
-// operation may put the cell's format there, and these reads drop it. The handle passed in keeps
-// naming what it named.
-fmx_errcode QT_Sheet_ReadStr(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        IFormatT* format = call.ObjectArg<IFormatT>(3);
-        return call.Text(call.Target().ReadStr(cell.row, cell.col, &format));
-    });
-}
-
-fmx_errcode QT_Sheet_WriteStr(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        const std::u16string value = call.Wide(3);
-        IFormatT* format = call.ObjectArg<IFormatT>(4);
-        return call.Flag(
-            call.Target().WriteStr(cell.row, cell.col, value.c_str(), format, kit::CellType::String));
-    });
-}
-
-fmx_errcode QT_Sheet_ReadNum(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        IFormatT* format = call.ObjectArg<IFormatT>(3);
-        return call.Number(call.Target().ReadNum(cell.row, cell.col, &format));
-    });
-}
-
-fmx_errcode QT_Sheet_WriteNum(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        const double value = call.Double(3);
-        IFormatT* format = call.ObjectArg<IFormatT>(4);
-        return call.Flag(call.Target().WriteNum(cell.row, cell.col, value, format));
-    });
-}
-
-fmx_errcode QT_Sheet_ReadBool(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        IFormatT* format = call.ObjectArg<IFormatT>(3);
-        return call.Flag(call.Target().ReadBool(cell.row, cell.col, &format));
-    });
-}
-
-fmx_errcode QT_Sheet_WriteBool(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        const bool value = call.Bool(3, true);
-        IFormatT* format = call.ObjectArg<IFormatT>(4);
-        return call.Flag(call.Target().WriteBool(cell.row, cell.col, value, format, kit::ErrorType::NoError));
-    });
 }
 
 // ReadBlank and ReadFormula give back the cell's format as a new Format handle beside their value.
@@ -146,14 +58,6 @@ fmx_errcode QT_Sheet_ReadBlank(int16_t, const fmx_ExprEnv*, const fmx_DataVect* 
     });
 }
 
-fmx_errcode QT_Sheet_WriteBlank(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        IFormatT* format = call.ObjectArg<IFormatT>(3);
-        return call.Flag(call.Target().WriteBlank(cell.row, cell.col, format));
-    });
-}
-
 fmx_errcode QT_Sheet_ReadFormula(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
     return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
         return ReadWithFormatHandle(
@@ -173,118 +77,13 @@ fmx_errcode QT_Sheet_ReadFormula(int16_t, const fmx_ExprEnv*, const fmx_DataVect
     });
 }
 
-fmx_errcode QT_Sheet_WriteFormula(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        const std::u16string expr = call.Wide(3);
-        IFormatT* format = call.ObjectArg<IFormatT>(4);
-        return call.Flag(call.Target().WriteFormula(cell.row, cell.col, expr.c_str(), format));
-    });
-}
-
-fmx_errcode QT_Sheet_ReadComment(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        return call.Text(call.Target().ReadComment(cell.row, cell.col));
-    });
-}
-
-fmx_errcode QT_Sheet_WriteComment(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        const std::u16string value = call.Wide(3);
-        const std::u16string author = call.Wide(4);
-        const int32_t width = call.Long(5, 129);
-        const int32_t height = call.Long(6, 75);
-        call.Target().WriteComment(cell.row, cell.col, value.c_str(), author.c_str(), width, height);
-        return call.None();
-    });
-}
-
-fmx_errcode QT_Sheet_IsDate(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        return call.Flag(call.Target().IsDate(cell.row, cell.col));
-    });
-}
-
-fmx_errcode QT_Sheet_ReadError(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        return call.Number(static_cast<int32_t>(call.Target().ReadError(cell.row, cell.col)));
-    });
-}
-
-fmx_errcode QT_Sheet_CopyCell(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const int32_t rowSrc = call.Long(1);
-        const int32_t colSrc = call.Long(2);
-        const int32_t rowDst = call.Long(3);
-        const int32_t colDst = call.Long(4);
-        return call.Flag(call.Target().CopyCell(rowSrc, colSrc, rowDst, colDst));
-    });
-}
-
-fmx_errcode QT_Sheet_WriteFormulaNum(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args,
-                                     fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        const std::u16string expr = call.Wide(3);
-        const double value = call.Double(4);
-        IFormatT* format = call.ObjectArg<IFormatT>(5);
-        return call.Flag(call.Target().WriteFormulaNum(cell.row, cell.col, expr.c_str(), value, format));
-    });
-}
-
-fmx_errcode QT_Sheet_WriteFormulaStr(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args,
-                                     fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        const std::u16string expr = call.Wide(3);
-        const std::u16string value = call.Wide(4);
-        IFormatT* format = call.ObjectArg<IFormatT>(5);
-        return call.Flag(
-            call.Target().WriteFormulaStr(cell.row, cell.col, expr.c_str(), value.c_str(), format));
-    });
-}
-
-fmx_errcode QT_Sheet_WriteFormulaBool(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args,
-                                      fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        const std::u16string expr = call.Wide(3);
-        const bool value = call.Bool(4, true);
-        IFormatT* format = call.ObjectArg<IFormatT>(5);
-        return call.Flag(call.Target().WriteFormulaBool(cell.row, cell.col, expr.c_str(), value, format));
-    });
-}
-
-fmx_errcode QT_Sheet_RemoveComment(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        call.Target().RemoveComment(cell.row, cell.col);
-        return call.None();
-    });
-}
-
-// The error type is a plain number passed on as it is (0 is the #NULL! value), never a handle.
-fmx_errcode QT_Sheet_WriteError(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result) {
-    return RunFamilyCall<ISheetT>(args, result, [](SheetCall& call) {
-        const Cell cell = ReadCellArgs(call);
-        const auto error = static_cast<kit::ErrorType>(call.Long(3));
-        IFormatT* format = call.ObjectArg<IFormatT>(4);
-        call.Target().WriteError(cell.row, cell.col, error, format);
-        return call.None();
-    });
-}
-
 // A missing sheet adds its not-found text to the message an earlier failure left, on a line of its
 // own, instead of replacing it.
 int16_t AppendSheetNotFound(int32_t handle) {
     std::string& message = ThreadLastError().message;
     if (!message.empty()) message += '\r';
-    message += HandleNotFoundMessage(handle, kKindSheet);
-    return 10;
+    message += HandleNotFoundMessage(handle, HandleKind::Sheet);
+    return kCodeNotFound;
 }
 
 // Reads a cell of any type: asks for the cell's type first and then makes the one read that fits.
@@ -298,7 +97,7 @@ fmx_errcode QT_Sheet_ReadCell(int16_t, const fmx_ExprEnv*, const fmx_DataVect* a
         ISheetT* sheet = call.Find();
         if (sheet == nullptr) return AppendSheetNotFound(call.Handle());
         const kit::CellType type = sheet->CellType(cell.row, cell.col);
-        if (call.Check() != 0) return kUnreadableCell;
+        if (call.Check() != 0) return kCodeUnreadableCell;
         IFormatT* format = call.ObjectArg<IFormatT>(3);
         switch (type) {
             case kit::CellType::Empty:
@@ -311,31 +110,47 @@ fmx_errcode QT_Sheet_ReadCell(int16_t, const fmx_ExprEnv*, const fmx_DataVect* a
             case kit::CellType::Boolean:
                 return call.Flag(sheet->ReadBool(cell.row, cell.col, &format));
             default:
-                return kUnreadableCell;
+                return kCodeUnreadableCell;
         }
     });
 }
 
-const FunctionEntry kEntries[] = {
-    {1800, &QT_Sheet_CellType, 3, 3, false},        {1801, &QT_Sheet_IsFormula, 3, 3, false},
-    {1802, &QT_Sheet_CellFormat, 3, 3, false},      {1803, &QT_Sheet_SetCellFormat, 4, 4, false},
-    {1804, &QT_Sheet_ReadStr, 3, 4, false},         {1805, &QT_Sheet_WriteStr, 4, 5, false},
-    {1806, &QT_Sheet_ReadNum, 3, 4, false},         {1807, &QT_Sheet_WriteNum, 4, 5, false},
-    {1808, &QT_Sheet_ReadBool, 3, 4, false},        {1809, &QT_Sheet_WriteBool, 4, 5, false},
-    {1810, &QT_Sheet_ReadBlank, 3, 4, false},       {1811, &QT_Sheet_WriteBlank, 4, 4, false},
-    {1812, &QT_Sheet_ReadFormula, 3, 4, false},     {1813, &QT_Sheet_WriteFormula, 4, 5, false},
-    {1814, &QT_Sheet_ReadComment, 3, 3, false},     {1815, &QT_Sheet_WriteComment, 4, 7, false},
-    {1816, &QT_Sheet_IsDate, 3, 3, false},          {1817, &QT_Sheet_ReadError, 3, 3, false},
-    {1855, &QT_Sheet_CopyCell, 5, 5, false},        {2223, &QT_Sheet_WriteFormulaNum, 5, 6, false},
-    {2224, &QT_Sheet_WriteFormulaStr, 5, 6, false}, {2225, &QT_Sheet_WriteFormulaBool, 5, 6, false},
-    {2226, &QT_Sheet_RemoveComment, 3, 3, false},   {2227, &QT_Sheet_WriteError, 4, 5, false},
-    {3000, &QT_Sheet_ReadCell, 3, 4, false},
+// The typed reads hand their operation a format variable that starts as the format argument; the
+// operation may put the cell's format there, and these reads drop it, so the handle passed in keeps
+// naming what it named. WriteStr always says the cell holds a string and WriteBool that it holds no
+// error value; a boolean written defaults to true. A comment is 129 by 75 unless told.
+const FunctionEntry kRows[] = {
+    {1800, Forward<&ISheetT::CellType>, 3, 3},
+    {1801, Forward<&ISheetT::IsFormula>, 3, 3},
+    {1802, Forward<&ISheetT::CellFormat>, 3, 3},
+    {1803, Forward<&ISheetT::SetCellFormat>, 4, 4},
+    {1804, Forward<&ISheetT::ReadStr>, 3, 4},
+    {1805, Forward<&ISheetT::WriteStr, Fixed<5, kit::CellType::String>>, 4, 5},
+    {1806, Forward<&ISheetT::ReadNum>, 3, 4},
+    {1807, Forward<&ISheetT::WriteNum>, 4, 5},
+    {1808, Forward<&ISheetT::ReadBool>, 3, 4},
+    {1809, Forward<&ISheetT::WriteBool, Default<3, true>, Fixed<5, kit::ErrorType::NoError>>, 4, 5},
+    {1810, QT_Sheet_ReadBlank, 3, 4},
+    {1811, Forward<&ISheetT::WriteBlank>, 4, 4},
+    {1812, QT_Sheet_ReadFormula, 3, 4},
+    {1813, Forward<&ISheetT::WriteFormula>, 4, 5},
+    {1814, Forward<&ISheetT::ReadComment>, 3, 3},
+    {1815, Forward<&ISheetT::WriteComment, Default<5, 129>, Default<6, 75>>, 4, 7},
+    {1816, Forward<&ISheetT::IsDate>, 3, 3},
+    {1817, Forward<&ISheetT::ReadError>, 3, 3},
+    {1855, Forward<&ISheetT::CopyCell>, 5, 5},
+    {2223, Forward<&ISheetT::WriteFormulaNum>, 5, 6},
+    {2224, Forward<&ISheetT::WriteFormulaStr>, 5, 6},
+    {2225, Forward<&ISheetT::WriteFormulaBool, Default<4, true>>, 5, 6},
+    {2226, Forward<&ISheetT::RemoveComment>, 3, 3},
+    {2227, Forward<&ISheetT::WriteError>, 4, 5},
+    {3000, QT_Sheet_ReadCell, 3, 4},
 };
 
 }  // namespace
 
-std::span<const FunctionEntry> SheetCellEntries() {
-    return kEntries;
+std::span<const FunctionEntry> SheetCellRows() {
+    return kRows;
 }
 
 }  // namespace hq

@@ -1,4 +1,5 @@
 #include <shell/containers.h>
+#include <shell/error_codes.h>
 #include <shell/last_error.h>
 #include <shell/params.h>
 #include <shell/results.h>
@@ -11,7 +12,6 @@ namespace hq {
 
 namespace {
 
-constexpr int16_t kCodeNoStream = 10;
 constexpr const char* kBadTypeMessage = "Type must be exactly 4 characters long";
 
 // A stream operation that answers a non-zero code has not delivered what was asked for.
@@ -21,10 +21,10 @@ void RequireOk(fmx_errcode code) {
 
 }  // namespace
 
-std::vector<uint8_t> ParamAsBytes(const fmx::DataVect& args, uint32_t pos) {
-    if (pos >= args.Size()) return {};
+std::vector<uint8_t> ParamAsBytes(const Arguments& args, uint32_t pos) {
+    if (pos >= args.Count()) return {};
 
-    const fmx::BinaryData container(args.AtAsBinaryData(pos));
+    const fmx::BinaryData container(args.Vect().AtAsBinaryData(pos));
     if (container.GetCount() <= 0) {
         const std::string text = ParamAsUtf8(args, pos, std::string());
         return std::vector<uint8_t>(text.begin(), text.end());
@@ -32,10 +32,14 @@ std::vector<uint8_t> ParamAsBytes(const fmx::DataVect& args, uint32_t pos) {
 
     const int32_t index = ChooseStream(container);
     if (index < 0) {
-        SetLastErrorCode(kCodeNoStream);
+        SetLastErrorCode(kCodeNotFound);
         return {};
     }
     return ReadStream(container, index);
+}
+
+std::vector<uint8_t> ParamAsBytes(const fmx::DataVect& args, uint32_t pos) {
+    return ParamAsBytes(Arguments(args), pos);
 }
 
 int32_t ChooseStream(const fmx::BinaryData& container) {

@@ -6,53 +6,38 @@
 
 namespace hq {
 
-namespace {
-
-// An argument past the end of the vector is absent. Asking the host for it would also fail, but
-// through a raised host error on every call that leaves an optional argument out; testing the size
-// first gives the same default without that cost.
-bool Present(const fmx::DataVect& args, uint32_t pos) {
+int32_t ParamAsLong(const Arguments& args, uint32_t pos, int32_t def) {
+    if (!args.Has(pos)) return def;
     try {
-        return pos < args.Size();
-    } catch (...) {
-        return false;
-    }
-}
-
-}  // namespace
-
-int32_t ParamAsLong(const fmx::DataVect& args, uint32_t pos, int32_t def) {
-    if (!Present(args, pos)) return def;
-    try {
-        return args.AtAsNumber(pos).AsLong();
+        return args.Vect().AtAsNumber(pos).AsLong();
     } catch (...) {
         return def;
     }
 }
 
-bool ParamAsBool(const fmx::DataVect& args, uint32_t pos, bool def) {
-    if (!Present(args, pos)) return def;
+bool ParamAsBool(const Arguments& args, uint32_t pos, bool def) {
+    if (!args.Has(pos)) return def;
     try {
-        return args.AtAsBoolean(pos);
+        return args.Vect().AtAsBoolean(pos);
     } catch (...) {
         return def;
     }
 }
 
-double ParamAsDouble(const fmx::DataVect& args, uint32_t pos, double def) {
-    if (!Present(args, pos)) return def;
+double ParamAsDouble(const Arguments& args, uint32_t pos, double def) {
+    if (!args.Has(pos)) return def;
     try {
-        return args.AtAsNumber(pos).AsFloat();
+        return args.Vect().AtAsNumber(pos).AsFloat();
     } catch (...) {
         return def;
     }
 }
 
-std::u16string ParamAsWide(const fmx::DataVect& args, uint32_t pos) {
-    if (!Present(args, pos)) return std::u16string();
+std::u16string ParamAsWide(const Arguments& args, uint32_t pos) {
+    if (!args.Has(pos)) return std::u16string();
     try {
         fmx::Text text;
-        text.SetText(args.AtAsText(pos), 0, kFmxTextEnd);
+        text.SetText(args.Vect().AtAsText(pos), 0, kFmxTextEnd);
         const uint32_t size = text.GetSize();
         std::vector<char16_t> buffer(static_cast<size_t>(size) + 1, u'\0');
         if (size > 0) text.GetUnicode(buffer.data(), 0, size);
@@ -62,16 +47,36 @@ std::u16string ParamAsWide(const fmx::DataVect& args, uint32_t pos) {
     }
 }
 
-std::string ParamAsUtf8(const fmx::DataVect& args, uint32_t pos, const std::string& def) {
+std::string ParamAsUtf8(const Arguments& args, uint32_t pos, const std::string& def) {
     std::string result = def;
-    if (!Present(args, pos)) return result;
+    if (!args.Has(pos)) return result;
     try {
         fmx::Text text;
-        text.SetText(args.AtAsText(pos), 0, kFmxTextEnd);
+        text.SetText(args.Vect().AtAsText(pos), 0, kFmxTextEnd);
         result = TextToUtf8(text);
     } catch (...) {
     }
     return result;
+}
+
+int32_t ParamAsLong(const fmx::DataVect& args, uint32_t pos, int32_t def) {
+    return ParamAsLong(Arguments(args), pos, def);
+}
+
+bool ParamAsBool(const fmx::DataVect& args, uint32_t pos, bool def) {
+    return ParamAsBool(Arguments(args), pos, def);
+}
+
+double ParamAsDouble(const fmx::DataVect& args, uint32_t pos, double def) {
+    return ParamAsDouble(Arguments(args), pos, def);
+}
+
+std::u16string ParamAsWide(const fmx::DataVect& args, uint32_t pos) {
+    return ParamAsWide(Arguments(args), pos);
+}
+
+std::string ParamAsUtf8(const fmx::DataVect& args, uint32_t pos, const std::string& def) {
+    return ParamAsUtf8(Arguments(args), pos, def);
 }
 
 std::string TextToUtf8(const fmx::Text& text) {

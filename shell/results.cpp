@@ -1,7 +1,7 @@
+#include <shell/protected_call.h>
 #include <shell/results.h>
 
 #include <memory>
-#include <new>
 
 namespace hq {
 
@@ -9,18 +9,6 @@ namespace {
 
 constexpr int32_t kNumberPrecision = 16;
 constexpr int32_t kResultLocaleType = 1;
-
-template <class Setter>
-int16_t AsCode(Setter&& setter) {
-    try {
-        setter();
-        return 0;
-    } catch (const std::bad_alloc&) {
-        return 7;
-    } catch (...) {
-        return -1;
-    }
-}
 
 }  // namespace
 
@@ -48,10 +36,11 @@ void SetResultUtf8(const std::string& text, fmx::Data& result) {
 }
 
 int16_t SetResultNative(const std::string& text, fmx::Data& result) {
-    return AsCode([&] {
+    return ProtectedCall<CallRules::Shell>([&] {
         fmx::Text hostText;
         hostText.Assign(text.c_str(), kFmxEncodingNative);
         SetResultText(hostText, result);
+        return kCodeOk;
     });
 }
 
@@ -62,7 +51,10 @@ void SetResultBytesAsText(const std::vector<uint8_t>& bytes, fmx::Data& result) 
 }
 
 int16_t SetResultWideCode(const std::u16string& text, fmx::Data& result) {
-    return AsCode([&] { SetResultWide(text, result); });
+    return ProtectedCall<CallRules::Shell>([&] {
+        SetResultWide(text, result);
+        return kCodeOk;
+    });
 }
 
 void SetResultUtf8Ptr(char* owned, fmx::Data& result) {

@@ -4,48 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "style_properties.h"
 #include "style_support.h"
 
 namespace hqtest {
 namespace {
 
-// One getter/setter pair of a number or flag property, with two values other than a new font's.
-struct FontProperty {
-    const char* getter;
-    const char* setter;
-    double first;
-    double second;
-};
-
-const FontProperty kFontProperties[] = {
-    {"QT_Font_Size", "QT_Font_SetSize", 14, 409},
-    {"QT_Font_Italic", "QT_Font_SetItalic", 1, 0},
-    {"QT_Font_StrikeOut", "QT_Font_SetStrikeOut", 1, 0},
-    {"QT_Font_Color", "QT_Font_SetColor", 10, 53},
-    {"QT_Font_Bold", "QT_Font_SetBold", 1, 0},
-    {"QT_Font_Script", "QT_Font_SetScript", 1, 2},
-    {"QT_Font_Underline", "QT_Font_SetUnderline", 1, 34},
-};
-
 class FontTest : public StyleTest {};
-
-TEST_F(FontTest, EveryPropertyReadsBackWhatWasSetInBothKindsOfWorkbook) {
-    for (const double book : {NewXmlBook(), NewXlsBook()}) {
-        for (const FontProperty& property : kFontProperties) {
-            SCOPED_TRACE(property.setter);
-            const double font = NewFont(book);
-            Set(property.setter, font, property.first);
-            EXPECT_EQ(Get(property.getter, font), property.first);
-            Set(property.setter, font, property.second);
-            EXPECT_EQ(Get(property.getter, font), property.second);
-        }
-        const double font = NewFont(book);
-        EXPECT_EQ(OkNumber("QT_Font_SetName", {Num(font), Txt("Times New Roman")}), 1);
-        EXPECT_EQ(OkText("QT_Font_Name", {Num(font)}), "Times New Roman");
-        EXPECT_EQ(OkNumber("QT_Font_SetName", {Num(font), Txt("Ærøskøbing Sans")}), 1);
-        EXPECT_EQ(OkText("QT_Font_Name", {Num(font)}), "Ærøskøbing Sans");
-    }
-}
 
 TEST_F(FontTest, StyleSettersWithTheFontAloneSwitchTheStyleOn) {
     const char* const styles[][2] = {
@@ -96,7 +61,7 @@ TEST_F(FontTest, HandlesFromEverySourceReadAndWriteTheirFont) {
     const double fromBook = OkNumber("QT_Book_Font", {Num(book), Num(index)});
     const double fromFormat = OkNumber("QT_Format_Font", {Num(format)});
     const double handles[] = {added, fromBook, fromFormat};
-    for (const FontProperty& property : kFontProperties) {
+    for (const Property& property : kFontProperties) {
         SCOPED_TRACE(property.setter);
         bool first = true;
         for (const double writer : handles) {
@@ -108,30 +73,6 @@ TEST_F(FontTest, HandlesFromEverySourceReadAndWriteTheirFont) {
     }
     ASSERT_EQ(OkNumber("QT_Font_SetName", {Num(fromFormat), Txt("Helvetica")}), 1);
     for (const double reader : handles) EXPECT_EQ(OkText("QT_Font_Name", {Num(reader)}), "Helvetica");
-}
-
-TEST_F(FontTest, EveryFunctionWithoutAFontFailsWithTheFontNotFoundMessage) {
-    const double book = NewXmlBook();
-    const double format = NewFormat(book);
-    std::vector<std::string> names{"QT_Font_Name", "QT_Font_SetName"};
-    for (const FontProperty& property : kFontProperties) {
-        names.emplace_back(property.getter);
-        names.emplace_back(property.setter);
-    }
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        std::vector<fmx_Data> args{Num(0)};
-        if (name.find("_Set") != std::string::npos)
-            args.push_back(name == "QT_Font_SetName" ? Txt("A") : Num(1));
-        LastErrorSeen seen = Fails(name, args);
-        EXPECT_EQ(seen.code, 10);
-        EXPECT_EQ(seen.message, "Font object  #0 not found");
-
-        args[0] = Num(format);
-        seen = Fails(name, args);
-        EXPECT_EQ(seen.code, -2);
-        EXPECT_EQ(seen.message, "Font expected. Found Format");
-    }
 }
 
 // A value the kit refuses: code 1 with the workbook's message, no result, and the earlier value kept.
@@ -184,7 +125,7 @@ TEST_F(FontTest, EveryPropertySurvivesASaveAndLoad) {
     };
     const double all = NewFont(book);
     int row = 0;
-    for (const FontProperty& property : kFontProperties) {
+    for (const Property& property : kFontProperties) {
         for (const double value : {property.first, property.second}) {
             const double font = NewFont(book);
             Set(property.setter, font, value);
@@ -202,14 +143,14 @@ TEST_F(FontTest, EveryPropertySurvivesASaveAndLoad) {
         return OkNumber("QT_Format_Font", {Num(format)});
     };
     row = 0;
-    for (const FontProperty& property : kFontProperties) {
+    for (const Property& property : kFontProperties) {
         for (const double value : {property.first, property.second}) {
             SCOPED_TRACE(std::string(property.getter) + " in row " + std::to_string(row));
             EXPECT_EQ(Get(property.getter, fontAt(row++)), value);
         }
     }
     const double font = fontAt(row);
-    for (const FontProperty& property : kFontProperties) {
+    for (const Property& property : kFontProperties) {
         EXPECT_EQ(Get(property.getter, font), property.first) << property.getter;
     }
     EXPECT_EQ(OkText("QT_Font_Name", {Num(font)}), "Gill Sans");

@@ -5,50 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "style_properties.h"
 #include "style_support.h"
 
 namespace hqtest {
 namespace {
 
-// One getter/setter pair and two values other than a new format's, so a setter that ignores its value
-// or a getter that reads another property shows.
-struct FormatProperty {
-    const char* getter;
-    const char* setter;
-    double first;
-    double second;
-};
-
-const FormatProperty kFormatProperties[] = {
-    {"QT_Format_NumFormat", "QT_Format_SetNumFormat", 2, 14},
-    {"QT_Format_AlignH", "QT_Format_SetAlignH", 2, 7},
-    {"QT_Format_AlignV", "QT_Format_SetAlignV", 0, 4},
-    {"QT_Format_Wrap", "QT_Format_SetWrap", 1, 0},
-    {"QT_Format_Rotation", "QT_Format_SetRotation", 45, 255},
-    {"QT_Format_Indent", "QT_Format_SetIndent", 3, 15},
-    {"QT_Format_ShrinkToFit", "QT_Format_SetShrinkToFit", 1, 0},
-    {"QT_Format_BorderLeft", "QT_Format_SetBorderLeft", 2, 13},
-    {"QT_Format_BorderRight", "QT_Format_SetBorderRight", 5, 6},
-    {"QT_Format_BorderTop", "QT_Format_SetBorderTop", 3, 7},
-    {"QT_Format_BorderBottom", "QT_Format_SetBorderBottom", 8, 12},
-    {"QT_Format_BorderLeftColor", "QT_Format_SetBorderLeftColor", 10, 53},
-    {"QT_Format_BorderRightColor", "QT_Format_SetBorderRightColor", 12, 17},
-    {"QT_Format_BorderTopColor", "QT_Format_SetBorderTopColor", 13, 30},
-    {"QT_Format_BorderBottomColor", "QT_Format_SetBorderBottomColor", 16, 63},
-    {"QT_Format_BorderDiagonal", "QT_Format_SetBorderDiagonal", 3, 1},
-    {"QT_Format_BorderDiagonalStyle", "QT_Format_SetBorderDiagonalStyle", 4, 9},
-    {"QT_Format_BorderDiagonalColor", "QT_Format_SetBorderDiagonalColor", 20, 57},
-    {"QT_Format_FillPattern", "QT_Format_SetFillPattern", 1, 18},
-    {"QT_Format_PatternForegroundColor", "QT_Format_SetPatternForegroundColor", 10, 41},
-    {"QT_Format_PatternBackgroundColor", "QT_Format_SetPatternBackgroundColor", 12, 9},
-    {"QT_Format_Locked", "QT_Format_SetLocked", 0, 1},
-    {"QT_Format_Hidden", "QT_Format_SetHidden", 1, 0},
-};
-
 class FormatTest : public StyleTest {
   protected:
     // Sets one property; SetRotation alone answers, with 1 for a value the kit takes.
-    void SetProperty(const FormatProperty& property, double format, double value) {
+    void SetProperty(const Property& property, double format, double value) {
         if (std::string(property.setter) == "QT_Format_SetRotation") {
             EXPECT_EQ(OkNumber(property.setter, {Num(format), Num(value)}), 1);
         } else {
@@ -61,19 +27,6 @@ class FormatTest : public StyleTest {
         return OkText("QT_Font_Name", {Num(font)});
     }
 };
-
-TEST_F(FormatTest, EveryPropertyReadsBackWhatWasSetInBothKindsOfWorkbook) {
-    for (const double book : {NewXmlBook(), NewXlsBook()}) {
-        for (const FormatProperty& property : kFormatProperties) {
-            SCOPED_TRACE(property.setter);
-            const double format = NewFormat(book);
-            SetProperty(property, format, property.first);
-            EXPECT_EQ(Get(property.getter, format), property.first);
-            SetProperty(property, format, property.second);
-            EXPECT_EQ(Get(property.getter, format), property.second);
-        }
-    }
-}
 
 TEST_F(FormatTest, FormatsAreViewsOfOneEntrySoEveryHandleSeesAChange) {
     const double book = NewXmlBook();
@@ -168,7 +121,7 @@ TEST_F(FormatTest, OnlyTheFlagAndBorderStyleSettersMayOmitTheirValue) {
         "QT_Format_SetBorderRight", "QT_Format_SetBorderTop",   "QT_Format_SetBorderBottom",
     };
     std::vector<std::string> setters{"QT_Format_SetFont", "QT_Format_SetBorder", "QT_Format_SetBorderColor"};
-    for (const FormatProperty& property : kFormatProperties) setters.emplace_back(property.setter);
+    for (const Property& property : kFormatProperties) setters.emplace_back(property.setter);
     const double format = NewFormat(NewXmlBook());
     for (const std::string& setter : setters) {
         if (optional.count(setter) != 0) {
@@ -265,39 +218,6 @@ TEST_F(FormatTest, AFontOfAnotherWorkbookIsRefusedAndTheFormatKeepsItsFont) {
     EXPECT_EQ(OkText("QT_Book_ErrorMessage", {Num(other)}), "ok");
 }
 
-TEST_F(FormatTest, EveryFunctionWithoutAFormatFailsWithTheFormatNotFoundMessage) {
-    const double book = NewXmlBook();
-    const double font = NewFont(book);
-    std::vector<std::string> names{"QT_Format_Font", "QT_Format_SetBorder", "QT_Format_SetBorderColor"};
-    for (const FormatProperty& property : kFormatProperties) {
-        names.emplace_back(property.getter);
-        names.emplace_back(property.setter);
-    }
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const bool isSetter = name.find("_Set") != std::string::npos;
-        std::vector<fmx_Data> args{Num(0)};
-        if (isSetter) args.push_back(Num(1));
-        LastErrorSeen seen = Fails(name, args);
-        EXPECT_EQ(seen.code, 10);
-        EXPECT_EQ(seen.message, "Format object  #0 not found");
-
-        args[0] = Num(font);
-        seen = Fails(name, args);
-        EXPECT_EQ(seen.code, -2);
-        EXPECT_EQ(seen.message, "Format expected. Found Font");
-    }
-}
-
-TEST_F(FormatTest, AFormatOfAReleasedWorkbookIsNotFound) {
-    const double book = OkNumber("QT_XlCreateXMLBook");
-    const double format = NewFormat(book);
-    Ok("QT_Book_Release", {Num(book)});
-    const LastErrorSeen seen = Fails("QT_Format_AlignH", {Num(format)});
-    EXPECT_EQ(seen.code, 10);
-    EXPECT_EQ(seen.message, "Format object  #" + std::to_string(static_cast<int>(format)) + " not found");
-}
-
 // Loading a workbook again replaces its formats and fonts; handles taken before stay registered but
 // their objects are refused, never used.
 TEST_F(FormatTest, FormatsAndFontsFromBeforeALoadAreRefused) {
@@ -360,7 +280,8 @@ TEST_F(FormatTest, RefusedValuesLeaveThePropertyAsItWas) {
         {"QT_Format_SetPatternBackgroundColor", "QT_Format_PatternBackgroundColor", 10, 32768},
     };
     const double book = NewXmlBook();
-    for (const auto& c : cases) ExpectRefusedAndKept(book, NewFormat(book), c.setter, c.getter, c.good, c.bad);
+    for (const auto& c : cases)
+        ExpectRefusedAndKept(book, NewFormat(book), c.setter, c.getter, c.good, c.bad);
 }
 
 TEST_F(FormatTest, RotationAnswersAndRefusesWhatNoTextCanTake) {
@@ -402,7 +323,7 @@ TEST_F(FormatTest, EveryPropertySurvivesASaveAndLoad) {
     // One cell per property and value, and one cell whose format has every property at once.
     const double all = NewFormat(book);
     int row = 0;
-    for (const FormatProperty& property : kFormatProperties) {
+    for (const Property& property : kFormatProperties) {
         for (const double value : {property.first, property.second}) {
             const double format = NewFormat(book);
             SetProperty(property, format, value);
@@ -417,7 +338,7 @@ TEST_F(FormatTest, EveryPropertySurvivesASaveAndLoad) {
     const double loaded = SavedAndLoaded(book, ScratchPath("formats.xlsx"));
     const double back = OkNumber("QT_Book_GetSheet", {Num(loaded), Num(0)});
     row = 0;
-    for (const FormatProperty& property : kFormatProperties) {
+    for (const Property& property : kFormatProperties) {
         for (const double value : {property.first, property.second}) {
             SCOPED_TRACE(std::string(property.getter) + " in row " + std::to_string(row));
             const double format = OkNumber("QT_Sheet_CellFormat", {Num(back), Num(row++), Num(0)});
@@ -425,7 +346,7 @@ TEST_F(FormatTest, EveryPropertySurvivesASaveAndLoad) {
         }
     }
     const double format = OkNumber("QT_Sheet_CellFormat", {Num(back), Num(row), Num(0)});
-    for (const FormatProperty& property : kFormatProperties) {
+    for (const Property& property : kFormatProperties) {
         if (std::string(property.getter) == "QT_Format_NumFormat") continue;
         EXPECT_EQ(Get(property.getter, format), property.first) << property.getter;
     }

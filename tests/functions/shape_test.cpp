@@ -32,22 +32,6 @@ TEST_F(ShapeTest, CreationTakesNoArguments) {
     EXPECT_THROW(Call("QT_XlCreateXMLBook", {Num(1)}), sim::HostError);
 }
 
-TEST_F(ShapeTest, MissingMainObjectGivesCode10AndTheNotFoundMessage) {
-    const struct {
-        double handle;
-        const char* message;
-    } cases[] = {
-        {0, "Book object  #0 not found"},
-        {-3, "Book object  #-3 not found"},
-        {987654, "Book object  #987654 not found"},
-    };
-    for (const auto& c : cases) {
-        const LastErrorSeen seen = Fails("QT_Book_SheetCount", {Num(c.handle)});
-        EXPECT_EQ(seen.code, 10) << c.handle;
-        EXPECT_EQ(seen.message, c.message);
-    }
-}
-
 TEST_F(ShapeTest, HandleOfAnotherKindGivesCodeMinus2AndStillWorksAsItsOwnKind) {
     const double book = NewXmlBook();
     const double sheet = AddSheet(book, "One");
@@ -108,6 +92,30 @@ TEST_F(ShapeTest, FailedWriteLeavesNoResultAndTheFailedCheckRegistersNothing) {
     EXPECT_EQ(format.code, 1);
     // No handle was spent on the failed call: the next registration follows the sheet directly.
     EXPECT_EQ(AddSheet(book, "T"), sheet + 1);
+}
+
+// The host calls one call makes, counted around the callback alone: the argument count is asked
+// once, each argument read costs its getter's own two calls (AtAsNumber, then AsLong or AsFloat) and
+// an argument left out costs nothing; setting the number result costs what QT_GetLastError's does.
+TEST_F(ShapeTest, OneCallAsksForTheArgumentCountOnceAndReadsEachArgumentOnce) {
+    const double sheet = AddSheet(NewXmlBook(), "S");
+    const auto hostCallsOf = [&](const char* name, std::vector<fmx_Data> args) {
+        const fmwrapper::Registration* registration = host_->Find(name);
+        EXPECT_NE(registration, nullptr) << name;
+        fmx_DataVect vect;
+        vect.values = std::move(args);
+        fmx_ExprEnv env;
+        fmx_Data result;
+        const uint64_t before = fmwrapper::CallCount();
+        EXPECT_EQ(registration->callback(registration->id, &env, &vect, &result), 0) << name;
+        return fmwrapper::CallCount() - before;
+    };
+    const uint64_t numberResult = hostCallsOf("QT_GetLastError", {});
+    const uint64_t sizeAndGetters = 1 + 4 * 2;
+    EXPECT_EQ(hostCallsOf("QT_Sheet_WriteNum", {Num(sheet), Num(1), Num(2), Num(3.5)}),
+              sizeAndGetters + numberResult);
+    EXPECT_EQ(hostCallsOf("QT_Sheet_WriteNum", {Num(sheet), Num(1), Num(2), Num(3.5), Num(0)}),
+              sizeAndGetters + 2 + numberResult);
 }
 
 // Fails each host call of one QT_Book_LoadRaw call in turn (its container argument is read with

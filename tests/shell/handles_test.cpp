@@ -1,12 +1,10 @@
-// The per-thread handle registry: numbering, roots and children, lookup failures, release, and the
-// workbook error check.
+// The per-thread handle registry: numbering, roots and children, lookup failures and release.
 #include <shell/exception.h>
 #include <shell/handles.h>
 
 #include <algorithm>
 #include <thread>
 
-#include "fake_book.h"
 #include "shell_test_support.h"
 
 namespace hq::test {
@@ -15,11 +13,11 @@ namespace {
 class HandlesTest : public ShellTest {
   protected:
     // Expects LookupHandle to fail with this code and message.
-    static void ExpectLookupFailure(int32_t handle, const char* kind, int16_t code,
+    static void ExpectLookupFailure(int32_t handle, HandleKind kind, int16_t code,
                                     const std::string& message) {
         try {
             LookupHandle(handle, kind);
-            ADD_FAILURE() << "lookup of " << handle << " as " << kind << " succeeded";
+            ADD_FAILURE() << "lookup of " << handle << " as " << KindName(kind) << " succeeded";
         } catch (const ZdPlugin_Exception& e) {
             EXPECT_EQ(e.code(), code);
             EXPECT_EQ(std::string(e.what()), message);
@@ -31,30 +29,30 @@ class HandlesTest : public ShellTest {
 
 TEST_F(HandlesTest, NumbersAreConsecutiveAcrossRegistrations) {
     int objects[3];
-    const int32_t first = RegisterHandle(0, kKindBook, &objects[0]);
-    const int32_t second = RegisterHandle(0, kKindBook, &objects[1]);
-    const int32_t third = RegisterHandle(first, kKindSheet, &objects[2]);
+    const int32_t first = RegisterHandle(0, HandleKind::Book, &objects[0]);
+    const int32_t second = RegisterHandle(0, HandleKind::Book, &objects[1]);
+    const int32_t third = RegisterHandle(first, HandleKind::Sheet, &objects[2]);
     EXPECT_GT(first, 0);
     EXPECT_EQ(second, first + 1);
     EXPECT_EQ(third, first + 2);
     ReleaseHandle(first);
     ReleaseHandle(second);
-    EXPECT_EQ(RegisterHandle(0, kKindBook, &objects[0]), first + 3);  // never reused
+    EXPECT_EQ(RegisterHandle(0, HandleKind::Book, &objects[0]), first + 3);  // never reused
 }
 
 TEST_F(HandlesTest, EveryObjectIsRegisteredUnderItsRootWorkbook) {
     int sheetObject = 0, formatObject = 0, fontObject = 0, filterObject = 0, columnObject = 0;
-    const int32_t bookHandle = RegisterHandle(0, kKindBook, &book);
-    const int32_t sheet = RegisterHandle(bookHandle, kKindSheet, &sheetObject);
-    const int32_t filter = RegisterHandle(sheet, kKindAutoFilter, &filterObject);
-    const int32_t column = RegisterHandle(filter, kKindFilterColumn, &columnObject);
-    const int32_t format = RegisterHandle(sheet, kKindFormat, &formatObject);
-    const int32_t font = RegisterHandle(format, kKindFont, &fontObject);
+    const int32_t bookHandle = RegisterHandle(0, HandleKind::Book, &book);
+    const int32_t sheet = RegisterHandle(bookHandle, HandleKind::Sheet, &sheetObject);
+    const int32_t filter = RegisterHandle(sheet, HandleKind::AutoFilter, &filterObject);
+    const int32_t column = RegisterHandle(filter, HandleKind::FilterColumn, &columnObject);
+    const int32_t format = RegisterHandle(sheet, HandleKind::Format, &formatObject);
+    const int32_t font = RegisterHandle(format, HandleKind::Font, &fontObject);
 
     const HandleEntry* bookEntry = FindHandleEntry(bookHandle);
     ASSERT_NE(bookEntry, nullptr);
     EXPECT_EQ(bookEntry->root, 0);
-    EXPECT_EQ(bookEntry->kind, "Book");
+    EXPECT_EQ(bookEntry->kind, HandleKind::Book);
     EXPECT_EQ(bookEntry->children, (std::vector<int32_t>{sheet, filter, column, format, font}));
     for (int32_t handle : {sheet, filter, column, format, font}) {
         SCOPED_TRACE(handle);
@@ -62,32 +60,33 @@ TEST_F(HandlesTest, EveryObjectIsRegisteredUnderItsRootWorkbook) {
         EXPECT_EQ(FindHandleEntry(handle)->root, bookHandle);
         EXPECT_TRUE(FindHandleEntry(handle)->children.empty());
     }
-    EXPECT_EQ(LookupHandle(bookHandle, kKindBook), &book);
-    EXPECT_EQ(LookupHandle(sheet, kKindSheet), &sheetObject);
-    EXPECT_EQ(LookupHandle(column, kKindFilterColumn), &columnObject);
-    EXPECT_EQ(LookupHandle(font, kKindFont), &fontObject);
+    EXPECT_EQ(LookupHandle(bookHandle, HandleKind::Book), &book);
+    EXPECT_EQ(LookupHandle(sheet, HandleKind::Sheet), &sheetObject);
+    EXPECT_EQ(LookupHandle(column, HandleKind::FilterColumn), &columnObject);
+    EXPECT_EQ(LookupHandle(font, HandleKind::Font), &fontObject);
 }
 
 TEST_F(HandlesTest, UnknownParentMakesANewRootAndNoObjectIsKeptAsNone) {
-    const int32_t orphan = RegisterHandle(987654321, kKindSheet, nullptr);
+    const int32_t orphan = RegisterHandle(987654321, HandleKind::Sheet, nullptr);
     ASSERT_NE(FindHandleEntry(orphan), nullptr);
     EXPECT_EQ(FindHandleEntry(orphan)->root, 0);
-    EXPECT_EQ(LookupHandle(orphan, kKindSheet), nullptr);
+    EXPECT_EQ(LookupHandle(orphan, HandleKind::Sheet), nullptr);
 }
 
 TEST_F(HandlesTest, ReleaseErasesTheWorkbookAndEverythingUnderItOnly) {
     int sheetObject = 0, otherSheetObject = 0;
-    const int32_t bookHandle = RegisterHandle(0, kKindBook, &book);
-    const int32_t sheet = RegisterHandle(bookHandle, kKindSheet, &sheetObject);
-    const int32_t sheetAgain = RegisterHandle(bookHandle, kKindSheet, &sheetObject);
-    const int32_t otherHandle = RegisterHandle(0, kKindBook, &otherBook);
-    const int32_t otherSheet = RegisterHandle(otherHandle, kKindSheet, &otherSheetObject);
+    const int32_t bookHandle = RegisterHandle(0, HandleKind::Book, &book);
+    const int32_t sheet = RegisterHandle(bookHandle, HandleKind::Sheet, &sheetObject);
+    const int32_t sheetAgain = RegisterHandle(bookHandle, HandleKind::Sheet, &sheetObject);
+    const int32_t otherHandle = RegisterHandle(0, HandleKind::Book, &otherBook);
+    const int32_t otherSheet = RegisterHandle(otherHandle, HandleKind::Sheet, &otherSheetObject);
 
     ReleaseHandle(bookHandle);
     for (int32_t handle : {bookHandle, sheet, sheetAgain}) EXPECT_EQ(FindHandleEntry(handle), nullptr);
-    ExpectLookupFailure(sheet, kKindSheet, 10, "Sheet object  #" + std::to_string(sheet) + " not found");
-    EXPECT_EQ(LookupHandle(otherHandle, kKindBook), &otherBook);
-    EXPECT_EQ(LookupHandle(otherSheet, kKindSheet), &otherSheetObject);
+    ExpectLookupFailure(sheet, HandleKind::Sheet, 10,
+                        "Sheet object  #" + std::to_string(sheet) + " not found");
+    EXPECT_EQ(LookupHandle(otherHandle, HandleKind::Book), &otherBook);
+    EXPECT_EQ(LookupHandle(otherSheet, HandleKind::Sheet), &otherSheetObject);
 
     ReleaseHandle(bookHandle);  // released already: nothing happens
     ReleaseHandle(0);
@@ -95,44 +94,75 @@ TEST_F(HandlesTest, ReleaseErasesTheWorkbookAndEverythingUnderItOnly) {
 }
 
 TEST_F(HandlesTest, NotFoundMessagesHaveTwoBlanksBeforeTheNumber) {
-    EXPECT_EQ(HandleNotFoundMessage(0, kKindSheet), "Sheet object  #0 not found");
-    EXPECT_EQ(HandleNotFoundMessage(-3, kKindSheet), "Sheet object  #-3 not found");
-    EXPECT_EQ(HandleNotFoundMessage(2147483647, kKindFilterColumn),
+    EXPECT_EQ(HandleNotFoundMessage(0, HandleKind::Sheet), "Sheet object  #0 not found");
+    EXPECT_EQ(HandleNotFoundMessage(-3, HandleKind::Sheet), "Sheet object  #-3 not found");
+    EXPECT_EQ(HandleNotFoundMessage(2147483647, HandleKind::FilterColumn),
               "FilterColumn object  #2147483647 not found");
 
     SetLastErrorCode(0);
     SetLastErrorMessage("before");
-    EXPECT_EQ(LookupHandle(0, kKindSheet), nullptr);  // 0 means no object: no error
+    EXPECT_EQ(LookupHandle(0, HandleKind::Sheet), nullptr);  // 0 means no object: no error
     EXPECT_EQ(ThreadLastError().code, 0);
     EXPECT_EQ(ThreadLastError().message, "before");
 
-    ExpectLookupFailure(-3, kKindSheet, 10, "Sheet object  #-3 not found");
-    ExpectLookupFailure(999999999, kKindBook, 10, "Book object  #999999999 not found");
+    ExpectLookupFailure(-3, HandleKind::Sheet, 10, "Sheet object  #-3 not found");
+    ExpectLookupFailure(999999999, HandleKind::Book, 10, "Book object  #999999999 not found");
 }
 
 TEST_F(HandlesTest, WrongKindNamesBothKindsAndLeavesTheEntryWorking) {
     int sheetObject = 0;
-    const int32_t bookHandle = RegisterHandle(0, kKindBook, &book);
-    const int32_t sheet = RegisterHandle(bookHandle, kKindSheet, &sheetObject);
-    ExpectLookupFailure(sheet, kKindBook, -2, "Book expected. Found Sheet");
-    ExpectLookupFailure(bookHandle, kKindFormat, -2, "Format expected. Found Book");
-    ExpectLookupFailure(sheet, "sheet", -2, "sheet expected. Found Sheet");  // kinds compare exactly
-    EXPECT_EQ(LookupHandle(sheet, kKindSheet), &sheetObject);
+    const int32_t bookHandle = RegisterHandle(0, HandleKind::Book, &book);
+    const int32_t sheet = RegisterHandle(bookHandle, HandleKind::Sheet, &sheetObject);
+    ExpectLookupFailure(sheet, HandleKind::Book, -2, "Book expected. Found Sheet");
+    ExpectLookupFailure(bookHandle, HandleKind::Format, -2, "Format expected. Found Book");
+    EXPECT_EQ(LookupHandle(sheet, HandleKind::Sheet), &sheetObject);
+}
+
+// Every kind is found only as itself, and the message names the kinds by their texts.
+TEST_F(HandlesTest, EachKindIsFoundOnlyAsItself) {
+    const struct {
+        HandleKind kind;
+        const char* name;
+    } kinds[] = {
+        {HandleKind::Book, "Book"},
+        {HandleKind::Sheet, "Sheet"},
+        {HandleKind::Format, "Format"},
+        {HandleKind::Font, "Font"},
+        {HandleKind::AutoFilter, "AutoFilter"},
+        {HandleKind::FilterColumn, "FilterColumn"},
+    };
+    int object = 0;
+    for (const auto& registered : kinds) {
+        const int32_t handle = RegisterHandle(0, registered.kind, &object);
+        EXPECT_EQ(KindName(registered.kind), registered.name);
+        for (const auto& expected : kinds) {
+            SCOPED_TRACE(std::string(registered.name) + " looked up as " + expected.name);
+            if (expected.kind == registered.kind) {
+                EXPECT_EQ(LookupHandle(handle, expected.kind), &object);
+            } else {
+                ExpectLookupFailure(handle, expected.kind, -2,
+                                    std::string(expected.name) + " expected. Found " + registered.name);
+            }
+        }
+        EXPECT_EQ(HandleNotFoundMessage(7, registered.kind),
+                  std::string(registered.name) + " object  #7 not found");
+        ReleaseHandle(handle);
+    }
 }
 
 TEST_F(HandlesTest, HandlesBelongToTheThreadThatRegisteredThem) {
-    const int32_t mine = RegisterHandle(0, kKindBook, &book);
+    const int32_t mine = RegisterHandle(0, HandleKind::Book, &book);
     int32_t theirs = 0;
     bool foundMine = true;
     std::string failure;
     std::thread other([&] {
         foundMine = FindHandleEntry(mine) != nullptr;
         try {
-            LookupHandle(mine, kKindBook);
+            LookupHandle(mine, HandleKind::Book);
         } catch (const ZdPlugin_Exception& e) {
             failure = std::to_string(e.code()) + " " + e.what();
         }
-        theirs = RegisterHandle(0, kKindBook, &otherBook);
+        theirs = RegisterHandle(0, HandleKind::Book, &otherBook);
     });
     other.join();
 
@@ -140,7 +170,7 @@ TEST_F(HandlesTest, HandlesBelongToTheThreadThatRegisteredThem) {
     EXPECT_EQ(failure, "10 Book object  #" + std::to_string(mine) + " not found");
     EXPECT_GT(theirs, mine);  // one process-wide counter
     EXPECT_EQ(FindHandleEntry(theirs), nullptr);
-    EXPECT_EQ(LookupHandle(mine, kKindBook), &book);
+    EXPECT_EQ(LookupHandle(mine, HandleKind::Book), &book);
 }
 
 TEST_F(HandlesTest, ConcurrentRegistrationsNeverShareANumber) {
@@ -150,7 +180,8 @@ TEST_F(HandlesTest, ConcurrentRegistrationsNeverShareANumber) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&issued, t] {
-            for (int i = 0; i < kPerThread; ++i) issued[t].push_back(RegisterHandle(0, kKindBook, nullptr));
+            for (int i = 0; i < kPerThread; ++i)
+                issued[t].push_back(RegisterHandle(0, HandleKind::Book, nullptr));
         });
     }
     for (std::thread& thread : threads) thread.join();
@@ -159,103 +190,6 @@ TEST_F(HandlesTest, ConcurrentRegistrationsNeverShareANumber) {
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
     EXPECT_EQ(all.size(), static_cast<size_t>(kThreads * kPerThread));
-}
-
-class BookErrorTest : public HandlesTest {
-  protected:
-    void SetUp() override {
-        HandlesTest::SetUp();
-        bookHandle = RegisterHandle(0, kKindBook, static_cast<kit::IBookT*>(&fake));
-        sheet = RegisterHandle(bookHandle, kKindSheet, &sheetObject);
-        format = RegisterHandle(sheet, kKindFormat, &formatObject);
-        SetLastErrorCode(3);
-        SetLastErrorMessage("previous failure");
-    }
-
-    FakeBook fake{"ok"};
-    int sheetObject = 0, formatObject = 0;
-    int32_t bookHandle = 0, sheet = 0, format = 0;
-};
-
-TEST_F(BookErrorTest, OnlyATextOtherThanOkIsAnError) {
-    struct Case {
-        const char* message;
-        int16_t expected;
-        std::string lastMessage;
-    };
-    const Case cases[] = {
-        {"ok", 0, ""},    {"", 0, ""},
-        {nullptr, 0, ""}, {"invalid sheet index", 1, "invalid sheet index"},
-        {"OK", 1, "OK"},  {"ok ", 1, "ok "},
-    };
-    for (const Case& c : cases) {
-        for (int32_t handle : {bookHandle, sheet, format}) {
-            SCOPED_TRACE(testing::Message() << (c.message ? c.message : "(none)") << " via " << handle);
-            fake.SetMessage(c.message);
-            SetLastErrorMessage("previous failure");
-            EXPECT_EQ(CheckBookError(handle), c.expected);
-            EXPECT_EQ(ThreadLastError().message, c.lastMessage);
-            EXPECT_EQ(ThreadLastError().code, 3);  // the check never writes the code
-        }
-    }
-}
-
-TEST_F(BookErrorTest, UnregisteredHandleClearsTheMessageAndPasses) {
-    fake.SetMessage("broken");
-    EXPECT_EQ(CheckBookError(0), 0);
-    EXPECT_EQ(ThreadLastError().message, "");
-    SetLastErrorMessage("previous failure");
-    EXPECT_EQ(CheckBookError(-7), 0);
-    EXPECT_EQ(ThreadLastError().message, "");
-}
-
-TEST_F(BookErrorTest, MissingRootIsCode10) {
-    // No public operation leaves an entry without its root, so the entry is pointed at a root
-    // this thread never held: the state a corrupted registry would be in.
-    const int32_t looseBook = RegisterHandle(0, kKindBook, static_cast<kit::IBookT*>(&fake));
-    const int32_t looseSheet = RegisterHandle(looseBook, kKindSheet, &sheetObject);
-    const HandleEntry* entry = FindHandleEntry(looseSheet);
-    ASSERT_NE(entry, nullptr);
-    const_cast<HandleEntry*>(entry)->root = looseBook + 1000000;  // a root this thread never held
-    try {
-        CheckBookError(looseSheet);
-        ADD_FAILURE() << "no exception";
-    } catch (const ZdPlugin_Exception& e) {
-        EXPECT_EQ(e.code(), 10);
-        EXPECT_STREQ(e.what(), "ZdPlugin_Exception");
-    }
-    EXPECT_EQ(ThreadLastError().message, "");
-}
-
-TEST_F(BookErrorTest, WorkbookRegisteredAsNoneReportsNoError) {
-    const int32_t noBook = RegisterHandle(0, kKindBook, nullptr);
-    const int32_t sheetOfNoBook = RegisterHandle(noBook, kKindSheet, &sheetObject);
-    EXPECT_EQ(CheckBookError(noBook), 0);
-    EXPECT_EQ(CheckBookError(sheetOfNoBook), 0);
-    EXPECT_EQ(ThreadLastError().message, "");
-}
-
-TEST_F(BookErrorTest, CheckedSettersWriteOnlyAfterAPassingCheck) {
-    Result passed;
-    EXPECT_EQ(SetResultNumberChecked(sheet, 17, passed.data), 0);
-    EXPECT_EQ(passed.raw.kind, fmx_Data::Kind::Number);
-    EXPECT_EQ(passed.raw.number.value, 17);
-
-    Result wide;
-    EXPECT_EQ(SetResultWideChecked(sheet, u"Sheet1", wide.data), 0);
-    EXPECT_EQ(wide.raw.text.units, u"Sheet1");
-
-    Result utf8;
-    EXPECT_EQ(SetResultUtf8Checked(sheet, "ok", utf8.data), 0);
-    EXPECT_EQ(utf8.raw.text.units, u"ok");
-
-    fake.SetMessage("cell is outside the XLS grid");
-    Result failed[3];
-    EXPECT_EQ(SetResultNumberChecked(sheet, 17, failed[0].data), 1);
-    EXPECT_EQ(SetResultWideChecked(sheet, u"Sheet1", failed[1].data), 1);
-    EXPECT_EQ(SetResultUtf8Checked(sheet, "x", failed[2].data), 1);
-    for (const Result& result : failed) EXPECT_EQ(result.raw.kind, fmx_Data::Kind::Empty);
-    EXPECT_EQ(ThreadLastError().message, "cell is outside the XLS grid");
 }
 
 }  // namespace

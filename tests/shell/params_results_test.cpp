@@ -44,32 +44,78 @@ TEST_F(ParamsTest, MissingArgumentGivesTheDefaultAndRecordsNothing) {
     EXPECT_EQ(ThreadLastError().message, "");
 }
 
+// The call's arguments are read with their size already known, so each fault lands on one of the
+// getter's own host calls.
 TEST_F(ParamsTest, HostFailuresGiveTheDefault) {
     const Args args({fmwrapper::NumberValue(42), fmwrapper::TextValue(u"Sheet1")});
-    const fmx::DataVect view = args.view();
+    const Arguments call(args.view());
     // AtAsNumber, AsLong / AsFloat; AtAsBoolean.
-    ExpectDefaultUnderEveryFault([&] { return ParamAsLong(view, 0, -5); }, 2, -5);
-    ExpectDefaultUnderEveryFault([&] { return ParamAsDouble(view, 0, -0.5); }, 2, -0.5);
-    ExpectDefaultUnderEveryFault([&] { return ParamAsBool(view, 0, false); }, 1, false);
+    ExpectDefaultUnderEveryFault([&] { return ParamAsLong(call, 0, -5); }, 2, -5);
+    ExpectDefaultUnderEveryFault([&] { return ParamAsDouble(call, 0, -0.5); }, 2, -0.5);
+    ExpectDefaultUnderEveryFault([&] { return ParamAsBool(call, 0, false); }, 1, false);
     // Text constructor, AtAsText, SetText, GetSize, GetUnicode (the Text's delete comes last).
-    ExpectDefaultUnderEveryFault([&] { return ParamAsWide(view, 1); }, 5, std::u16string());
+    ExpectDefaultUnderEveryFault([&] { return ParamAsWide(call, 1); }, 5, std::u16string());
     // Text constructor, AtAsText, SetText: the default.
-    ExpectDefaultUnderEveryFault([&] { return ParamAsUtf8(view, 1, "fallback"); }, 3,
+    ExpectDefaultUnderEveryFault([&] { return ParamAsUtf8(call, 1, "fallback"); }, 3,
                                  std::string("fallback"));
-    EXPECT_EQ(ParamAsWide(view, 1), u"Sheet1");
-    EXPECT_EQ(ParamAsUtf8(view, 1, "fallback"), "Sheet1");
+    EXPECT_EQ(ParamAsLong(call, 0, -5), 42);
+    EXPECT_EQ(ParamAsWide(call, 1), u"Sheet1");
+    EXPECT_EQ(ParamAsUtf8(call, 1, "fallback"), "Sheet1");
 }
 
 TEST_F(ParamsTest, Utf8ConversionFailureGivesTheEmptyText) {
     const Args args({fmwrapper::TextValue(u"Sheet1")});
+    const Arguments call(args.view());
     for (int32_t code : {1, 2}) {
-        for (int32_t n : {5, 6}) {  // GetSize, GetBytes (after Size, the Text, AtAsText, SetText)
+        for (int32_t n : {4, 5}) {  // GetSize, GetBytes (after the Text, AtAsText, SetText)
             SCOPED_TRACE(testing::Message() << "call " << n << " fails with " << code);
             fmwrapper::FailNthCall(n, code);
-            EXPECT_EQ(ParamAsUtf8(args.view(), 0, "fallback"), "");
+            EXPECT_EQ(ParamAsUtf8(call, 0, "fallback"), "");
             fmwrapper::ClearFaults();
         }
     }
+}
+
+// The size is asked once per call; an absent argument then costs no host call, and a present one only
+// the getter's own.
+TEST_F(ParamsTest, TheSizeIsAskedOnceAndAnAbsentArgumentCostsNoHostCall) {
+    const Args args({fmwrapper::NumberValue(42)});
+    uint64_t before = fmwrapper::CallCount();
+    const Arguments call(args.view());
+    EXPECT_EQ(fmwrapper::CallCount() - before, 1u);
+    EXPECT_EQ(call.Count(), 1u);
+
+    before = fmwrapper::CallCount();
+    EXPECT_EQ(ParamAsLong(call, 1, 7), 7);
+    EXPECT_EQ(ParamAsDouble(call, 2, 0.5), 0.5);
+    EXPECT_TRUE(ParamAsBool(call, 3, true));
+    EXPECT_EQ(ParamAsWide(call, 4), u"");
+    EXPECT_EQ(ParamAsUtf8(call, 5, "x"), "x");
+    EXPECT_EQ(call.Count(), 1u);
+    EXPECT_EQ(fmwrapper::CallCount() - before, 0u);
+
+    EXPECT_EQ(ParamAsLong(call, 0, 7), 42);
+    EXPECT_EQ(fmwrapper::CallCount() - before, 2u);  // AtAsNumber, AsLong
+}
+
+// When the host cannot tell the size, the call goes on: each argument is asked for, and the host's
+// own answer decides between the value and the default. Only a getter that needs the size itself
+// (the bytes of a container) asks again and meets the host's failure.
+TEST_F(ParamsTest, WithoutTheSizeTheHostAnswersForEachArgument) {
+    const Args args({fmwrapper::NumberValue(42)});
+    fmwrapper::FailNthCall(1, 2);
+    const Arguments call(args.view());
+    fmwrapper::ClearFaults();
+    EXPECT_EQ(ParamAsLong(call, 0, 7), 42);
+    EXPECT_EQ(ParamAsLong(call, 1, 7), 7);
+    EXPECT_EQ(ParamAsWide(call, 1), u"");
+    EXPECT_EQ(call.Count(), 1u);
+
+    fmwrapper::FailNthCall(1, 2);
+    const Arguments failing(args.view());
+    fmwrapper::FailNthCall(1, 1);
+    EXPECT_THROW(failing.Count(), std::bad_alloc);
+    fmwrapper::ClearFaults();
 }
 
 TEST_F(ParamsTest, WideTextEndsAtTheFirstNul) {

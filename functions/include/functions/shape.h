@@ -1,24 +1,19 @@
-// The one shape every family callback follows.
+// The one shape every family callback follows (QT_Book_, QT_Sheet_, QT_Format_, QT_Font_,
+// QT_AutoFilter_, QT_FilterColumn_). Most functions are a forwarding row (functions/forward.h); the
+// few that depart from the shape are short bodies handed to RunFamilyCall:
 //
-// A family callback (QT_Book_, QT_Sheet_, QT_Format_, QT_Font_, QT_AutoFilter_, QT_FilterColumn_) is
-// written as a short body handed to RunFamilyCall:
-//
-//     fmx_errcode QT_Sheet_WriteNum(int16_t, const fmx_ExprEnv*, const fmx_DataVect* args, fmx_Data* result)
-//     {
-//         return RunFamilyCall<kit::ISheetT>(args, result, [](SheetCall& call) {
-//             const int32_t row = call.Long(1);
-//             const int32_t col = call.Long(2);
-//             const double value = call.Double(3);
-//             kit::IFormatT* format = call.ObjectArg<kit::IFormatT>(4);
-//             return call.Flag(call.Target().WriteNum(row, col, value, format));
-//         });
-//     }
+//     return RunFamilyCall<kit::IBookT>(args, result, [](BookCall& call) -> int16_t {
+//         const uint8_t* data = nullptr;
+//         ...
+//         call.Target().SaveRaw(&data, &size);
+//         ...
+//     });
 //
 // What the shape does around the body, in this order:
 //  1. ClearLastError: the code becomes 0, the message of an earlier failure stays.
-//  2. Argument 0 is read (ParamAsLong, default 0) and looked up under the family's kind. A handle the
-//     thread does not hold raises code 10, one of another kind code -2; handle 0 gives no object and
-//     no error yet.
+//  2. The host is asked once for the number of arguments; argument 0 is read once (ParamAsLong,
+//     default 0) and looked up under the family's kind. A handle the thread does not hold raises
+//     code 10, one of another kind code -2; handle 0 gives no object and no error yet.
 //  3. The body reads every further argument in ascending order; an object argument is looked up
 //     right after its number is read (0 passes none). This happens before the main object is
 //     tested, so a bad further handle fails with its own message even when argument 0 is 0.
@@ -39,79 +34,30 @@
 
 #include <fmx/abi.h>
 #include <fmx/sdk.h>
+#include <shell/arguments.h>
+#include <shell/error_codes.h>
 #include <shell/exception.h>
 #include <shell/handles.h>
-#include <shell/last_error.h>
 #include <shell/params.h>
+#include <shell/protected_call.h>
 #include <shell/results.h>
 
 #include <cstdint>
-#include <exception>
-#include <new>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "functions/book_error_check.h"
+#include "functions/kit_kinds.h"
 #include "functions/value_list.h"
-
-namespace kit {
-class IBookT;
-class ISheetT;
-class IFormatT;
-class IFontT;
-class IAutoFilterT;
-class IFilterColumnT;
-}  // namespace kit
 
 namespace hq {
 
-// The handle kind under which objects of each kit interface are registered and looked up.
-template <class T>
-struct HandleKind;
-template <>
-struct HandleKind<kit::IBookT> {
-    static constexpr const char* value = kKindBook;
-};
-template <>
-struct HandleKind<kit::ISheetT> {
-    static constexpr const char* value = kKindSheet;
-};
-template <>
-struct HandleKind<kit::IFormatT> {
-    static constexpr const char* value = kKindFormat;
-};
-template <>
-struct HandleKind<kit::IFontT> {
-    static constexpr const char* value = kKindFont;
-};
-template <>
-struct HandleKind<kit::IAutoFilterT> {
-    static constexpr const char* value = kKindAutoFilter;
-};
-template <>
-struct HandleKind<kit::IFilterColumnT> {
-    static constexpr const char* value = kKindFilterColumn;
-};
-
-// Runs body() (which returns the call's code) between ClearLastError and ReportError, turning every
-// exception into a code. Nothing escapes to the host.
+// Runs body() (which returns the call's code) under the family functions' rules: ClearLastError first,
+// every exception turned into a code, ReportError last. Nothing escapes to the host.
 template <class Body>
 fmx_errcode RunProtected(Body&& body) noexcept {
-    ClearLastError();
-    int16_t code = 0;
-    try {
-        code = body();
-    } catch (const ZdPlugin_Exception& failure) {
-        code = failure.code();
-        SetLastErrorMessage(failure.what());
-    } catch (const std::bad_alloc&) {
-        code = 7;
-    } catch (const std::exception&) {
-        code = -1;
-    } catch (...) {
-        code = -1;
-    }
-    return static_cast<fmx_errcode>(ReportError(code, false));
+    return ProtectedCall<CallRules::Family>(std::forward<Body>(body));
 }
 
 // Argument reading for one call. Reads are in the caller's order; each getter applies its default
@@ -130,37 +76,41 @@ class CallArgs {
     std::vector<uint8_t> Bytes(uint32_t pos) const;
 
     // An object argument: its handle is read and looked up under T's kind; 0 gives none.
-    template <class T>
+    template <HandleObject T>
     T* ObjectArg(uint32_t pos) const {
-        const int32_t handle = Long(pos);
-        return static_cast<T*>(LookupHandle(handle, HandleKind<T>::value));
+        return Lookup<T>(Long(pos));
     }
 
-    const fmx::DataVect& In() const { return args_; }
+    const Arguments& In() const { return args_; }
     fmx::Data& Out() { return result_; }
 
     // For functions that read an argument after their kit call.
     void AllowLateReads() { lateReadsAllowed_ = true; }
 
   protected:
+    template <HandleObject T>
+    static T* Lookup(int32_t handle) {
+        return static_cast<T*>(LookupHandle(handle, KindOf<T>::value));
+    }
+
     // From here on the arguments are read; a further read is a fault of the body's order.
     void CloseReads() { readsClosed_ = true; }
 
   private:
     void BeforeRead() const;
 
-    fmx::DataVect args_;
+    Arguments args_;
     fmx::Data result_;
     bool readsClosed_ = false;
     bool lateReadsAllowed_ = false;
 };
 
 // One family call: the main object of argument 0 and the result helpers that close the call.
-template <class Main>
+template <HandleObject Main>
 class FamilyCall : public CallArgs {
   public:
     FamilyCall(const fmx_DataVect* args, fmx_Data* result)
-        : CallArgs(args, result), handle_(Long(0)), object_(ObjectArg<Main>(0)) {}
+        : CallArgs(args, result), handle_(Long(0)), object_(Lookup<Main>(handle_)) {}
 
     int32_t Handle() const { return handle_; }
 
@@ -172,7 +122,7 @@ class FamilyCall : public CallArgs {
     Main& Target() {
         CloseReads();
         if (object_ == nullptr)
-            throw ZdPlugin_Exception(HandleNotFoundMessage(handle_, HandleKind<Main>::value), 10);
+            throw ZdPlugin_Exception(HandleNotFoundMessage(handle_, KindOf<Main>::value), kCodeNotFound);
         return *object_;
     }
 
@@ -182,14 +132,15 @@ class FamilyCall : public CallArgs {
     int16_t None() { return Check(); }
     int16_t Number(double value) { return SetResultNumberChecked(handle_, value, Out()); }
     int16_t Flag(bool value) { return Number(value ? 1.0 : 0.0); }
-    // A text the kit gives as none sets no result; the code is the check's.
+    // A text the kit gives as none sets no result; the code is the check's. The text is copied
+    // before the check, which asks the workbook for its message.
     int16_t Text(const char16_t* text) {
         if (text == nullptr) return Check();
         return SetResultWideChecked(handle_, std::u16string(text), Out());
     }
     // A new handle for an object the kit gave back, registered under argument 0's handle also when
     // the object is none. Nothing is registered when the check fails.
-    template <class T>
+    template <HandleObject T>
     int16_t NewHandle(T* object) {
         const int16_t code = Check();
         if (code != 0) return code;
@@ -204,9 +155,9 @@ class FamilyCall : public CallArgs {
 
     // Registers an object under argument 0's handle without a check, for value lists that carry a
     // new handle after their own check.
-    template <class T>
+    template <HandleObject T>
     int32_t RegisterNew(T* object) {
-        return RegisterHandle(handle_, HandleKind<T>::value, static_cast<void*>(object));
+        return RegisterHandle(handle_, KindOf<T>::value, static_cast<void*>(object));
     }
 
   private:
@@ -222,7 +173,7 @@ using AutoFilterCall = FamilyCall<kit::IAutoFilterT>;
 using FilterColumnCall = FamilyCall<kit::IFilterColumnT>;
 
 // The shape around a family body: body(FamilyCall<Main>&) returns the call's code.
-template <class Main, class Body>
+template <HandleObject Main, class Body>
 fmx_errcode RunFamilyCall(const fmx_DataVect* args, fmx_Data* result, Body&& body) noexcept {
     return RunProtected([&]() -> int16_t {
         FamilyCall<Main> call(args, result);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fmx/sdk.h>
+#include <shell/arguments.h>
 #include <shell/image.h>
 
 #include <cstdint>
@@ -14,6 +15,8 @@ namespace hq {
 // The bytes of a container argument's chosen stream, or the UTF-8 bytes of a text argument.
 // A position past the end gives empty bytes. A container without a stream to choose gives empty
 // bytes and sets the last error code to 10 (message untouched). Host failures pass to the caller.
+std::vector<uint8_t> ParamAsBytes(const Arguments& args, uint32_t pos);
+// The same over the host's argument vector alone, which asks the host for its size first.
 std::vector<uint8_t> ParamAsBytes(const fmx::DataVect& args, uint32_t pos);
 
 // The stream to read: the one "MAIN" names, else "FILE", "ZLIB", "snd ", else the first stream that

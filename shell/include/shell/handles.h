@@ -3,7 +3,7 @@
 // entries belong to the thread that registered them. The registry never owns or releases objects.
 #pragma once
 
-#include <fmx/sdk.h>
+#include <shell/handle_kind.h>
 
 #include <cstdint>
 #include <string>
@@ -11,48 +11,31 @@
 
 namespace hq {
 
-inline constexpr const char* kKindBook = "Book";
-inline constexpr const char* kKindSheet = "Sheet";
-inline constexpr const char* kKindFormat = "Format";
-inline constexpr const char* kKindFont = "Font";
-inline constexpr const char* kKindAutoFilter = "AutoFilter";
-inline constexpr const char* kKindFilterColumn = "FilterColumn";
-
 struct HandleEntry {
     int32_t root = 0;  // handle of the root workbook; 0 for a workbook itself
-    std::string kind;
-    void* object = nullptr;         // a "Book" entry holds a kit::IBookT*
+    HandleKind kind = HandleKind::Book;
+    void* object = nullptr;         // the kit object, untyped; the kind says what it is
     std::vector<int32_t> children;  // on a root: handles registered under it, in order
 };
 
 // Registers the object under a new number. The root is the parent's root, or the parent itself
 // when that is a root; a parent of 0 or one this thread does not hold makes a new root.
 // Throws ZdPlugin_Exception ("ZdPlugin_Exception", -1) when the number is already present.
-int32_t RegisterHandle(int32_t parent, const char* kind, void* object);
+int32_t RegisterHandle(int32_t parent, HandleKind kind, void* object);
 
 // Handle 0: nullptr without error. A handle this thread does not hold: ZdPlugin_Exception with
 // HandleNotFoundMessage and code 10. Another kind: ZdPlugin_Exception with
 // kind + " expected. Found " + found kind and code -2. Otherwise the object, which may be nullptr.
-void* LookupHandle(int32_t handle, const char* kind);
+void* LookupHandle(int32_t handle, HandleKind kind);
 
 // kind + " object " + " #" + handle + " not found", e.g. "Sheet object  #-3 not found".
-std::string HandleNotFoundMessage(int32_t handle, const char* kind);
+std::string HandleNotFoundMessage(int32_t handle, HandleKind kind);
 
 // Erases the handle's entry and every entry on its children list; no object is touched.
 void ReleaseHandle(int32_t handle);
 
-// The workbook error check: clears the last error message, walks to the handle's root workbook and
-// asks it for its error message; a text other than "ok" (and not empty) becomes the last error
-// message and the check returns 1, else 0. A handle this thread does not hold gives 0. A root that
-// is not held throws ZdPlugin_Exception ("ZdPlugin_Exception", 10). Never writes the last error code.
-int16_t CheckBookError(int32_t handle);
-
-// CheckBookError, then the result only when the check gave 0. Returns the check's result.
-int16_t SetResultNumberChecked(int32_t handle, double value, fmx::Data& result);
-int16_t SetResultWideChecked(int32_t handle, const std::u16string& text, fmx::Data& result);
-int16_t SetResultUtf8Checked(int32_t handle, const std::string& text, fmx::Data& result);
-
-// Read-only inspection (tests); nullptr when this thread does not hold the handle.
+// The entry of a handle, read-only; nullptr when this thread does not hold the handle. The workbook
+// error check walks from here to the root workbook.
 const HandleEntry* FindHandleEntry(int32_t handle);
 
 }  // namespace hq

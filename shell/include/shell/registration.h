@@ -18,7 +18,7 @@ struct FunctionEntry {
     fmx_ExternalFunction callback;
     int16_t minArgs;
     int16_t maxArgs;
-    bool hidden;
+    bool hidden = false;
 };
 
 inline constexpr int32_t kInitResult = 59;

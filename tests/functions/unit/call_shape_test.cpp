@@ -17,7 +17,7 @@ struct Dummy {};
 
 // A root entry of kind "Sheet" that holds a plain object: enough for lookups; no workbook check runs.
 int32_t RegisterSheetLike(Dummy& object) {
-    return hq::RegisterHandle(0, hq::kKindSheet, &object);
+    return hq::RegisterHandle(0, hq::HandleKind::Sheet, &object);
 }
 
 class CallShape : public ::testing::Test {

@@ -3,14 +3,14 @@
 #include <array>
 
 #include "functions/constants.h"
-#include "functions/family_tables.h"
+#include "functions/family_rows.h"
 
 namespace hq {
 namespace {
 
 constexpr size_t kRegisteredConstantCount = kConstantCount - 1;
 
-constexpr std::array<FunctionEntry, kRegisteredConstantCount> MakeConstantEntries() {
+constexpr std::array<FunctionEntry, kRegisteredConstantCount> MakeConstantRows() {
     std::array<FunctionEntry, kRegisteredConstantCount> entries{};
     size_t next = 0;
     for (uint16_t id = kFirstConstantId; id <= kLastConstantId; ++id) {
@@ -20,12 +20,12 @@ constexpr std::array<FunctionEntry, kRegisteredConstantCount> MakeConstantEntrie
     return entries;
 }
 
-constexpr auto kConstantEntries = MakeConstantEntries();
+constexpr auto kConstantRows = MakeConstantRows();
 
 }  // namespace
 
-std::span<const FunctionEntry> ConstantFunctionEntries() {
-    return kConstantEntries;
+std::span<const FunctionEntry> ConstantRows() {
+    return kConstantRows;
 }
 
 }  // namespace hq

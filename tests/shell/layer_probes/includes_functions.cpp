@@ -1,0 +1,2 @@
+// The shell may not see the functions: this include must not compile.
+#include <functions/registration_table.h>
