@@ -1,0 +1,451 @@
+#include "formula/lexer.h"
+
+#include <array>
+
+#include "formula/characters.h"
+#include "formula/formula_error.h"
+#include "formula/reference_text.h"
+
+namespace kit::formula {
+
+namespace {
+
+constexpr std::array<std::u16string_view, 8> kErrorValues = {
+    u"#GETTING_DATA", u"#DIV/0!", u"#VALUE!", u"#NULL!", u"#NAME?", u"#NUM!", u"#REF!", u"#N/A"};
+
+int32_t Position(size_t index) {
+    return static_cast<int32_t>(index) + 1;
+}
+
+bool StartsWithIgnoringCase(std::u16string_view text, size_t at, std::u16string_view word) {
+    return text.size() - at >= word.size() && SameNameIgnoringCase(text.substr(at, word.size()), word);
+}
+
+Node Leaf(NodeKind kind, std::u16string_view text, size_t at) {
+    Node node;
+    node.kind = kind;
+    node.text = std::u16string(text);
+    node.position = Position(at);
+    return node;
+}
+
+}  // namespace
+
+bool Lexer::Terminates(size_t i) const {
+    char16_t c = At(i);
+    return !(IsNameChar(c) || c == u'(' || c == u'!' || c == u'[' || c == u'$' || c == u'\'');
+}
+
+Token Lexer::Next() {
+    space_.clear();
+    while (pos_ < text_.size() && IsFormulaSpace(text_[pos_])) space_.push_back(text_[pos_++]);
+    start_ = pos_;
+    if (pos_ >= text_.size()) {
+        Token token;
+        token.kind = TokenKind::End;
+        token.position = Position(pos_);
+        token.space = std::move(space_);
+        return token;
+    }
+    char16_t c = text_[pos_];
+    switch (c) {
+        case u'"':
+            return LexString();
+        case u'#':
+            return LexError();
+        case u'\'':
+            return LexQuotedPrefix();
+        case u'[':
+            return LexBracket();
+        case u'(':
+            return Single(TokenKind::OpenParen, 1);
+        case u')':
+            return Single(TokenKind::CloseParen, 1);
+        case u',':
+            return Single(TokenKind::Comma, 1);
+        case u';':
+            return Single(TokenKind::Semicolon, 1);
+        case u'{':
+            return Single(TokenKind::OpenBrace, 1);
+        case u'}':
+            return Single(TokenKind::CloseBrace, 1);
+        case u'%':
+            return Single(TokenKind::Percent, 1);
+        case u'+':
+            return OperatorToken(Operator::Add, 1);
+        case u'-':
+            return OperatorToken(Operator::Subtract, 1);
+        case u'*':
+            return OperatorToken(Operator::Multiply, 1);
+        case u'/':
+            return OperatorToken(Operator::Divide, 1);
+        case u'^':
+            return OperatorToken(Operator::Power, 1);
+        case u'&':
+            return OperatorToken(Operator::Concat, 1);
+        case u'=':
+            return OperatorToken(Operator::Equal, 1);
+        case u':':
+            return OperatorToken(Operator::Range, 1);
+        case u'<':
+            if (At(pos_ + 1) == u'=') return OperatorToken(Operator::LessEqual, 2);
+            if (At(pos_ + 1) == u'>') return OperatorToken(Operator::NotEqual, 2);
+            return OperatorToken(Operator::Less, 1);
+        case u'>':
+            if (At(pos_ + 1) == u'=') return OperatorToken(Operator::GreaterEqual, 2);
+            return OperatorToken(Operator::Greater, 1);
+        default:
+            break;
+    }
+    if (IsDigit(c) || (c == u'.' && IsDigit(At(pos_ + 1)))) return LexNumberOrRows();
+    if (c == u'$' || IsNameStart(c)) return LexWord();
+    throw FormulaError("unexpected character \"" + Utf8FromUtf16(text_.substr(pos_, 1)) + "\"",
+                       Position(pos_));
+}
+
+Token Lexer::Single(TokenKind kind, size_t length) {
+    Token token;
+    token.kind = kind;
+    token.position = Position(start_);
+    token.space = std::move(space_);
+    token.text = std::u16string(text_.substr(start_, length));
+    pos_ = start_ + length;
+    return token;
+}
+
+Token Lexer::OperatorToken(Operator op, size_t length) {
+    Token token = Single(TokenKind::Operator, length);
+    token.op = op;
+    return token;
+}
+
+Token Lexer::OperandToken(Node node, size_t end) {
+    Token token;
+    token.kind = TokenKind::Operand;
+    token.position = Position(start_);
+    token.space = std::move(space_);
+    token.text = std::u16string(text_.substr(start_, end - start_));
+    node.position = Position(start_);
+    token.operand = std::move(node);
+    pos_ = end;
+    return token;
+}
+
+Token Lexer::LexString() {
+    size_t i = start_ + 1;
+    while (true) {
+        if (i >= text_.size()) throw FormulaError("missing closing quotation mark", Position(start_));
+        if (text_[i] == u'"') {
+            if (At(i + 1) == u'"') {
+                i += 2;
+                continue;
+            }
+            break;
+        }
+        ++i;
+    }
+    size_t end = i + 1;
+    return OperandToken(Leaf(NodeKind::Text, text_.substr(start_, end - start_), start_), end);
+}
+
+Token Lexer::LexError() {
+    for (std::u16string_view value : kErrorValues) {
+        if (StartsWithIgnoringCase(text_, start_, value)) {
+            size_t end = start_ + value.size();
+            return OperandToken(Leaf(NodeKind::Error, text_.substr(start_, value.size()), start_), end);
+        }
+    }
+    throw FormulaError("unknown error value", Position(start_));
+}
+
+Token Lexer::LexNumberOrRows() {
+    if (options_.style == ReferenceStyle::A1) {
+        if (auto rows = MatchA1(start_)) {
+            Node node = Leaf(NodeKind::Reference, text_.substr(start_, rows->second - start_), start_);
+            node.ref = rows->first;
+            return OperandToken(std::move(node), rows->second);
+        }
+    }
+    size_t i = start_;
+    while (IsDigit(At(i))) ++i;
+    if (At(i) == u'.') {
+        ++i;
+        while (IsDigit(At(i))) ++i;
+    }
+    if (AsciiUpper(At(i)) == u'E') {
+        size_t j = i + 1;
+        if (At(j) == u'+' || At(j) == u'-') ++j;
+        if (IsDigit(At(j))) {
+            while (IsDigit(At(j))) ++j;
+            i = j;
+        }
+    }
+    return OperandToken(Leaf(NodeKind::Number, text_.substr(start_, i - start_), start_), i);
+}
+
+size_t Lexer::WordEnd(size_t at) const {
+    size_t i = at;
+    while (i < text_.size() && IsNameChar(text_[i])) ++i;
+    return i;
+}
+
+Token Lexer::LexWord() {
+    if (auto ref = MatchReference(start_)) {
+        Node node = Leaf(NodeKind::Reference, text_.substr(start_, ref->second - start_), start_);
+        node.ref = ref->first;
+        return OperandToken(std::move(node), ref->second);
+    }
+    if (text_[start_] == u'$') throw FormulaError("invalid reference", Position(start_));
+    size_t end = WordEnd(start_);
+    std::u16string_view word = text_.substr(start_, end - start_);
+    char16_t next = At(end);
+    if (next == u'(') {
+        Token token = Single(TokenKind::Function, end - start_);
+        pos_ = end + 1;
+        return token;
+    }
+    if (next == u'!') return LexAfterPrefix(SheetRef{{}, std::u16string(word), {}}, end);
+    if (next == u':' && IsNameStart(At(end + 1))) {
+        size_t secondEnd = WordEnd(end + 1);
+        if (At(secondEnd) == u'!') {
+            std::u16string_view second = text_.substr(end + 1, secondEnd - end - 1);
+            return LexAfterPrefix(SheetRef{{}, std::u16string(word), std::u16string(second)}, secondEnd);
+        }
+    }
+    if (next == u'[') {
+        size_t tableEnd = TableEnd(end);
+        return OperandToken(Leaf(NodeKind::Table, text_.substr(start_, tableEnd - start_), start_), tableEnd);
+    }
+    if (SameNameIgnoringCase(word, u"TRUE") || SameNameIgnoringCase(word, u"FALSE")) {
+        return OperandToken(Leaf(NodeKind::Boolean, word, start_), end);
+    }
+    return OperandToken(Leaf(NodeKind::Name, word, start_), end);
+}
+
+Token Lexer::LexQuotedPrefix() {
+    std::u16string content;
+    size_t i = start_ + 1;
+    while (true) {
+        if (i >= text_.size()) throw FormulaError("missing closing quote of sheet name", Position(start_));
+        if (text_[i] == u'\'') {
+            if (At(i + 1) == u'\'') {
+                content.push_back(u'\'');
+                i += 2;
+                continue;
+            }
+            break;
+        }
+        content.push_back(text_[i++]);
+    }
+    size_t bang = i + 1;
+    if (At(bang) != u'!') throw FormulaError("missing \"!\" after quoted sheet name", Position(bang));
+    SheetRef sheet;
+    std::u16string_view rest = content;
+    size_t close = rest.rfind(u']');
+    if (close != std::u16string_view::npos && rest.find(u'[') < close) {
+        sheet.book = std::u16string(rest.substr(0, close + 1));
+        rest.remove_prefix(close + 1);
+    }
+    size_t colon = rest.find(u':');
+    sheet.first = std::u16string(rest.substr(0, colon));
+    if (colon != std::u16string_view::npos) sheet.last = std::u16string(rest.substr(colon + 1));
+    if (sheet.book.empty() && sheet.first.empty()) throw FormulaError("empty sheet name", Position(start_));
+    if (colon != std::u16string_view::npos && (sheet.first.empty() || sheet.last.empty())) {
+        throw FormulaError("empty sheet name in sheet range", Position(start_));
+    }
+    return LexAfterPrefix(std::move(sheet), bang);
+}
+
+Token Lexer::LexBracket() {
+    size_t close = text_.find(u']', start_);
+    if (close != std::u16string_view::npos) {
+        std::u16string_view inside = text_.substr(start_ + 1, close - start_ - 1);
+        char16_t after = At(close + 1);
+        if (!inside.empty() && inside.find(u'[') == std::u16string_view::npos &&
+            (after == u'!' || IsNameStart(after))) {
+            SheetRef sheet;
+            sheet.book = std::u16string(text_.substr(start_, close + 1 - start_));
+            if (after == u'!') return LexAfterPrefix(std::move(sheet), close + 1);
+            size_t end = WordEnd(close + 1);
+            sheet.first = std::u16string(text_.substr(close + 1, end - close - 1));
+            if (At(end) == u':' && IsNameStart(At(end + 1))) {
+                size_t secondEnd = WordEnd(end + 1);
+                sheet.last = std::u16string(text_.substr(end + 1, secondEnd - end - 1));
+                end = secondEnd;
+            }
+            if (At(end) != u'!') throw FormulaError("missing \"!\" after sheet name", Position(end));
+            return LexAfterPrefix(std::move(sheet), end);
+        }
+    }
+    size_t end = TableEnd(start_);
+    return OperandToken(Leaf(NodeKind::Table, text_.substr(start_, end - start_), start_), end);
+}
+
+Token Lexer::LexAfterPrefix(SheetRef sheet, size_t bang) {
+    size_t at = bang + 1;
+    std::u16string prefixText(text_.substr(start_, at - start_));
+    Node node;
+    size_t end = 0;
+    if (StartsWithIgnoringCase(text_, at, u"#REF!")) {
+        node.kind = NodeKind::Reference;
+        node.ref.shape = RefShape::Deleted;
+        end = at + 5;
+    } else if (auto ref = MatchReference(at)) {
+        node.kind = NodeKind::Reference;
+        node.ref = ref->first;
+        end = ref->second;
+    } else if (IsNameStart(At(at))) {
+        node.kind = NodeKind::Name;
+        end = WordEnd(at);
+    } else {
+        throw FormulaError("missing reference after sheet name", Position(at));
+    }
+    node.text = std::u16string(text_.substr(at, end - at));
+    node.prefixText = std::move(prefixText);
+    node.sheet = std::move(sheet);
+    return OperandToken(std::move(node), end);
+}
+
+size_t Lexer::TableEnd(size_t open) const {
+    int depth = 0;
+    for (size_t i = open; i < text_.size(); ++i) {
+        char16_t c = text_[i];
+        if (c == u'\'') {
+            ++i;  // an apostrophe escapes the next character inside a table reference
+        } else if (c == u'[') {
+            ++depth;
+        } else if (c == u']') {
+            if (--depth == 0) return i + 1;
+        }
+    }
+    throw FormulaError("missing closing bracket", Position(open));
+}
+
+std::optional<std::pair<Reference, size_t>> Lexer::MatchReference(size_t at) const {
+    return options_.style == ReferenceStyle::A1 ? MatchA1(at) : MatchR1C1(at);
+}
+
+std::optional<std::pair<Reference, size_t>> Lexer::MatchA1(size_t at) const {
+    auto toPart = [](const PartMatch& m) {
+        return RefPart{static_cast<int32_t>(m.value < 0 ? -1 : (m.value > INT32_MAX ? INT32_MAX : m.value)),
+                       m.absolute};
+    };
+    Reference ref;
+    size_t end = 0;
+    auto col = MatchColumnPart(text_, at);
+    auto row = col ? MatchRowPart(text_, col->end) : std::nullopt;
+    if (row && Terminates(row->end)) {
+        ref.shape = RefShape::Cell;
+        ref.col1 = toPart(*col);
+        ref.row1 = toPart(*row);
+        end = row->end;
+        if (At(end) == u':') {
+            auto col2 = MatchColumnPart(text_, end + 1);
+            auto row2 = col2 ? MatchRowPart(text_, col2->end) : std::nullopt;
+            if (row2 && Terminates(row2->end)) {
+                ref.shape = RefShape::Area;
+                ref.col2 = toPart(*col2);
+                ref.row2 = toPart(*row2);
+                end = row2->end;
+            }
+        }
+    } else if (col && At(col->end) == u':') {
+        auto col2 = MatchColumnPart(text_, col->end + 1);
+        if (!col2 || !Terminates(col2->end)) return std::nullopt;
+        ref.shape = RefShape::Columns;
+        ref.col1 = toPart(*col);
+        ref.col2 = toPart(*col2);
+        end = col2->end;
+    } else if (auto first = MatchRowPart(text_, at); first && At(first->end) == u':') {
+        auto second = MatchRowPart(text_, first->end + 1);
+        if (!second || !Terminates(second->end)) return std::nullopt;
+        ref.shape = RefShape::Rows;
+        ref.row1 = toPart(*first);
+        ref.row2 = toPart(*second);
+        end = second->end;
+    } else {
+        return std::nullopt;
+    }
+    CheckGrid(ref, at, end);
+    return std::make_pair(ref, end);
+}
+
+// One R1C1 item: a cell (R2C3, RC[-1]), a row (R2, R[1], R) or a column (C3, C[1], C).
+std::optional<std::pair<Reference, size_t>> Lexer::MatchR1C1Single(size_t at) const {
+    auto readPart = [&](size_t& i, RefPart& part) -> bool {
+        if (At(i) == u'[') {
+            size_t j = i + 1;
+            bool negative = false;
+            if (At(j) == u'-' || At(j) == u'+') negative = At(j++) == u'-';
+            size_t digits = j;
+            int64_t value = 0;
+            while (IsDigit(At(j)) && j - digits < 8) value = value * 10 + (At(j++) - u'0');
+            if (j == digits || At(j) != u']') return false;
+            part = RefPart{static_cast<int32_t>(negative ? -value : value), false};
+            i = j + 1;
+        } else if (IsDigit(At(i))) {
+            size_t digits = i;
+            int64_t value = 0;
+            while (IsDigit(At(i)) && i - digits < 8) value = value * 10 + (At(i++) - u'0');
+            part = RefPart{static_cast<int32_t>(value - 1), true};
+        } else {
+            part = RefPart{0, false};
+        }
+        return true;
+    };
+    Reference ref;
+    ref.relativeOffsets = true;
+    size_t i = at;
+    bool hasRow = false, hasCol = false;
+    if (AsciiUpper(At(i)) == u'R') {
+        ++i;
+        if (!readPart(i, ref.row1)) return std::nullopt;
+        hasRow = true;
+    }
+    if (AsciiUpper(At(i)) == u'C') {
+        ++i;
+        if (!readPart(i, ref.col1)) return std::nullopt;
+        hasCol = true;
+    }
+    if ((!hasRow && !hasCol) || !Terminates(i)) return std::nullopt;
+    ref.shape = hasRow && hasCol ? RefShape::Cell : (hasRow ? RefShape::Rows : RefShape::Columns);
+    ref.row2 = ref.row1;
+    ref.col2 = ref.col1;
+    return std::make_pair(ref, i);
+}
+
+std::optional<std::pair<Reference, size_t>> Lexer::MatchR1C1(size_t at) const {
+    auto first = MatchR1C1Single(at);
+    if (!first) return std::nullopt;
+    Reference ref = first->first;
+    size_t end = first->second;
+    if (At(end) == u':') {
+        if (auto second = MatchR1C1Single(end + 1); second && second->first.shape == ref.shape) {
+            if (ref.shape == RefShape::Cell) ref.shape = RefShape::Area;
+            ref.row2 = second->first.row1;
+            ref.col2 = second->first.col1;
+            end = second->second;
+        }
+    }
+    CheckGrid(ref, at, end);
+    return std::make_pair(ref, end);
+}
+
+void Lexer::CheckGrid(const Reference& ref, size_t at, size_t end) const {
+    auto fits = [&](const RefPart& part, int32_t limit) {
+        if (ref.relativeOffsets && !part.absolute) return part.index > -limit && part.index < limit;
+        return part.index >= 0 && part.index < limit;
+    };
+    bool rows = ref.shape != RefShape::Columns;
+    bool cols = ref.shape != RefShape::Rows;
+    bool second = ref.shape != RefShape::Cell;
+    bool inside =
+        (!rows || (fits(ref.row1, options_.grid.rows) && (!second || fits(ref.row2, options_.grid.rows)))) &&
+        (!cols || (fits(ref.col1, options_.grid.cols) && (!second || fits(ref.col2, options_.grid.cols))));
+    if (!inside) {
+        throw FormulaError("reference " + Utf8FromUtf16(text_.substr(at, end - at)) + " is outside the grid",
+                           Position(at));
+    }
+}
+
+}  // namespace kit::formula

@@ -1,0 +1,79 @@
+// Cuts formula text into tokens: operands (with their meaning), function names, operators and punctuation,
+// each with the whitespace written before it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "formula/syntax_tree.h"
+
+namespace kit::formula {
+
+struct ParseOptions {
+    GridLimits grid = kXlsxGrid;
+    ReferenceStyle style = ReferenceStyle::A1;
+};
+
+enum class TokenKind : uint8_t {
+    Operand,   // number, text, boolean, error, reference, name or table reference: see `operand`
+    Function,  // a name directly followed by "(" (both consumed); text: the name
+    Operator,  // + - * / ^ & = <> < <= > >= :
+    Percent,
+    OpenParen,
+    CloseParen,
+    Comma,
+    Semicolon,
+    OpenBrace,
+    CloseBrace,
+    End,
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    int32_t position = 0;  // 1-based
+    std::u16string space;  // whitespace before the token
+    std::u16string text;   // the token as written
+    Operator op = Operator::Add;
+    Node operand;
+};
+
+// Throws FormulaError for text that cannot be a token (an unterminated string, an unknown error value,
+// a reference outside the grid, ...).
+class Lexer {
+  public:
+    Lexer(std::u16string_view text, const ParseOptions& options) : text_(text), options_(options) {}
+    Token Next();
+
+  private:
+    char16_t At(size_t i) const { return i < text_.size() ? text_[i] : u'\0'; }
+    bool Terminates(size_t i) const;
+    Token Single(TokenKind kind, size_t length);
+    Token OperatorToken(Operator op, size_t length);
+    Token OperandToken(Node node, size_t end);
+    Token LexString();
+    Token LexError();
+    Token LexNumberOrRows();
+    Token LexWord();
+    Token LexQuotedPrefix();
+    Token LexBracket();
+    Token LexAfterPrefix(SheetRef sheet, size_t bang);
+    size_t TableEnd(size_t open) const;
+    size_t WordEnd(size_t at) const;
+    std::optional<std::pair<Reference, size_t>> MatchReference(size_t at) const;
+    std::optional<std::pair<Reference, size_t>> MatchA1(size_t at) const;
+    std::optional<std::pair<Reference, size_t>> MatchR1C1(size_t at) const;
+    std::optional<std::pair<Reference, size_t>> MatchR1C1Single(size_t at) const;
+    void CheckGrid(const Reference& ref, size_t at, size_t end) const;
+
+    std::u16string_view text_;
+    ParseOptions options_;
+    size_t pos_ = 0;    // next character to read
+    size_t start_ = 0;  // first character of the token being read
+    std::u16string space_;
+};
+
+}  // namespace kit::formula
