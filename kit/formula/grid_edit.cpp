@@ -76,6 +76,13 @@ EditResult EditReference(Reference& ref, const GridEdit& edit) {
     return EditResult::Unchanged;
 }
 
+// A rewritten area names its top left corner first.
+void NormalizeArea(Reference& ref) {
+    if (ref.shape != RefShape::Area) return;
+    if (ref.row1.index > ref.row2.index) std::swap(ref.row1, ref.row2);
+    if (ref.col1.index > ref.col2.index) std::swap(ref.col1, ref.col2);
+}
+
 bool PointsAtEditedSheet(const Node& node, std::u16string_view hostSheet, std::u16string_view editedSheet) {
     if (!node.sheet) return SameSheetName(hostSheet, editedSheet);
     const SheetRef& sheet = *node.sheet;
@@ -104,6 +111,7 @@ std::u16string ApplyGridEdit(std::u16string_view text, std::u16string_view hostS
                 node.ref.shape = RefShape::Deleted;
                 break;
             case EditResult::Changed:
+                NormalizeArea(node.ref);
                 break;
         }
         node.text = FormatReferenceBody(node.ref);

@@ -190,6 +190,22 @@ size_t Lexer::WordEnd(size_t at) const {
 }
 
 Token Lexer::LexWord() {
+    // A sheet prefix first: its names may read as references themselves (a 3-D range S1:S3!A1).
+    if (IsNameStart(text_[start_])) {
+        size_t end = WordEnd(start_);
+        if (At(end) == u'!') {
+            return LexAfterPrefix(SheetRef{{}, std::u16string(text_.substr(start_, end - start_)), {}}, end);
+        }
+        if (At(end) == u':' && IsNameStart(At(end + 1))) {
+            size_t secondEnd = WordEnd(end + 1);
+            if (At(secondEnd) == u'!') {
+                return LexAfterPrefix(SheetRef{{},
+                                               std::u16string(text_.substr(start_, end - start_)),
+                                               std::u16string(text_.substr(end + 1, secondEnd - end - 1))},
+                                      secondEnd);
+            }
+        }
+    }
     if (auto ref = MatchReference(start_)) {
         Node node = Leaf(NodeKind::Reference, text_.substr(start_, ref->second - start_), start_);
         node.ref = ref->first;
@@ -203,14 +219,6 @@ Token Lexer::LexWord() {
         Token token = Single(TokenKind::Function, end - start_);
         pos_ = end + 1;
         return token;
-    }
-    if (next == u'!') return LexAfterPrefix(SheetRef{{}, std::u16string(word), {}}, end);
-    if (next == u':' && IsNameStart(At(end + 1))) {
-        size_t secondEnd = WordEnd(end + 1);
-        if (At(secondEnd) == u'!') {
-            std::u16string_view second = text_.substr(end + 1, secondEnd - end - 1);
-            return LexAfterPrefix(SheetRef{{}, std::u16string(word), std::u16string(second)}, secondEnd);
-        }
     }
     if (next == u'[') {
         size_t tableEnd = TableEnd(end);
