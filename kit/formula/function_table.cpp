@@ -259,7 +259,17 @@ constexpr FunctionInfo kFunctions[] = {
     {"STDEVA", 366, 1, 30, false, 'V', "R", ""},
     {"VARA", 367, 1, 30, false, 'V', "R", ""},
     {"BAHTTEXT", 368, 1, 1, false, 'V', "V", ""},
-    {"RTD", 379, 3, 30, false, 'A', "VVV", ""},
+    {"THAIDAYOFWEEK", 369, 1, 1, false, 'V', "V", ""},
+    {"THAIDIGIT", 370, 1, 1, false, 'V', "V", ""},
+    {"THAIMONTHOFYEAR", 371, 1, 1, false, 'V', "V", ""},
+    {"THAINUMSOUND", 372, 1, 1, false, 'V', "V", ""},
+    {"THAINUMSTRING", 373, 1, 1, false, 'V', "V", ""},
+    {"THAISTRINGLENGTH", 374, 1, 1, false, 'V', "V", ""},
+    {"ISTHAIDIGIT", 375, 1, 1, false, 'V', "V", ""},
+    {"ROUNDBAHTDOWN", 376, 1, 1, false, 'V', "V", ""},
+    {"ROUNDBAHTUP", 377, 1, 1, false, 'V', "V", ""},
+    {"THAIYEAR", 378, 1, 1, false, 'V', "V", ""},
+    {"RTD", 379, 3, 30, false, 'V', "VVV", ""},
     // Add-in and Excel 2007 functions: no BIFF8 index, no prefix in OOXML files.
     {"ACCRINT", -1, 6, 8, false, 'V', "", ""},
     {"ACCRINTM", -1, 3, 5, false, 'V', "", ""},
@@ -551,6 +561,7 @@ const FunctionInfo* FindFunction(std::u16string_view name) {
 }
 
 const FunctionInfo* FindFunctionByBiffId(int id) {
+    if (id < 0) return nullptr;  // -1 marks the functions without an index
     for (const FunctionInfo& info : kFunctions) {
         if (info.biffId == id) return &info;
     }
