@@ -87,6 +87,8 @@ Token Lexer::Next() {
             return OperatorToken(Operator::Equal, 1);
         case u':':
             return OperatorToken(Operator::Range, 1);
+        case u'~':  // LibreOffice writes the union operator so
+            return OperatorToken(Operator::Union, 1);
         case u'<':
             if (At(pos_ + 1) == u'=') return OperatorToken(Operator::LessEqual, 2);
             if (At(pos_ + 1) == u'>') return OperatorToken(Operator::NotEqual, 2);
@@ -196,14 +198,10 @@ Token Lexer::LexWord() {
         if (At(end) == u'!') {
             return LexAfterPrefix(SheetRef{{}, std::u16string(text_.substr(start_, end - start_)), {}}, end);
         }
-        if (At(end) == u':' && IsNameStart(At(end + 1))) {
-            size_t secondEnd = WordEnd(end + 1);
-            if (At(secondEnd) == u'!') {
-                return LexAfterPrefix(SheetRef{{},
-                                               std::u16string(text_.substr(start_, end - start_)),
-                                               std::u16string(text_.substr(end + 1, secondEnd - end - 1))},
-                                      secondEnd);
-            }
+        if (auto last = ReadLastSheet(end)) {
+            return LexAfterPrefix(
+                SheetRef{{}, std::u16string(text_.substr(start_, end - start_)), std::move(last->first)},
+                last->second);
         }
     }
     if (auto ref = MatchReference(start_)) {
@@ -230,23 +228,38 @@ Token Lexer::LexWord() {
     return OperandToken(Leaf(NodeKind::Name, word, start_), end);
 }
 
-Token Lexer::LexQuotedPrefix() {
-    std::u16string content;
-    size_t i = start_ + 1;
+std::pair<std::u16string, size_t> Lexer::ReadQuotedName(size_t open) const {
+    std::u16string name;
+    size_t i = open + 1;
     while (true) {
-        if (i >= text_.size()) throw FormulaError("missing closing quote of sheet name", Position(start_));
+        if (i >= text_.size()) throw FormulaError("missing closing quote of sheet name", Position(open));
         if (text_[i] == u'\'') {
             if (At(i + 1) == u'\'') {
-                content.push_back(u'\'');
+                name.push_back(u'\'');
                 i += 2;
                 continue;
             }
-            break;
+            return {std::move(name), i + 1};
         }
-        content.push_back(text_[i++]);
+        name.push_back(text_[i++]);
     }
-    size_t bang = i + 1;
-    if (At(bang) != u'!') throw FormulaError("missing \"!\" after quoted sheet name", Position(bang));
+}
+
+std::optional<std::pair<std::u16string, size_t>> Lexer::ReadLastSheet(size_t colon) const {
+    if (At(colon) != u':') return std::nullopt;
+    if (At(colon + 1) == u'\'') {
+        auto [name, end] = ReadQuotedName(colon + 1);
+        if (At(end) != u'!') return std::nullopt;
+        return std::make_pair(std::move(name), end);
+    }
+    if (!IsNameStart(At(colon + 1))) return std::nullopt;
+    size_t end = WordEnd(colon + 1);
+    if (At(end) != u'!') return std::nullopt;
+    return std::make_pair(std::u16string(text_.substr(colon + 1, end - colon - 1)), end);
+}
+
+Token Lexer::LexQuotedPrefix() {
+    auto [content, after] = ReadQuotedName(start_);
     SheetRef sheet;
     std::u16string_view rest = content;
     size_t close = rest.rfind(u']');
@@ -254,6 +267,16 @@ Token Lexer::LexQuotedPrefix() {
         sheet.book = std::u16string(rest.substr(0, close + 1));
         rest.remove_prefix(close + 1);
     }
+    // Each end of a 3-D range may carry its own quotes: 'Jan 1':'Dec 31'!A1 or Data:'My Sheet'!A1.
+    if (auto last = ReadLastSheet(after)) {
+        sheet.first = std::u16string(rest);
+        sheet.last = std::move(last->first);
+        if (sheet.first.empty() || sheet.last.empty()) {
+            throw FormulaError("empty sheet name in sheet range", Position(start_));
+        }
+        return LexAfterPrefix(std::move(sheet), last->second);
+    }
+    if (At(after) != u'!') throw FormulaError("missing \"!\" after quoted sheet name", Position(after));
     size_t colon = rest.find(u':');
     sheet.first = std::u16string(rest.substr(0, colon));
     if (colon != std::u16string_view::npos) sheet.last = std::u16string(rest.substr(colon + 1));
@@ -261,7 +284,7 @@ Token Lexer::LexQuotedPrefix() {
     if (colon != std::u16string_view::npos && (sheet.first.empty() || sheet.last.empty())) {
         throw FormulaError("empty sheet name in sheet range", Position(start_));
     }
-    return LexAfterPrefix(std::move(sheet), bang);
+    return LexAfterPrefix(std::move(sheet), after);
 }
 
 Token Lexer::LexBracket() {

@@ -62,6 +62,12 @@ class Lexer {
     Token LexBracket();
     Token LexAfterPrefix(SheetRef sheet, size_t bang);
     size_t TableEnd(size_t open) const;
+    // A quoted sheet name from its opening quote: the name without quotes and the index after the closing
+    // one.
+    std::pair<std::u16string, size_t> ReadQuotedName(size_t open) const;
+    // The second sheet of a 3-D range after the colon at `colon`, quoted or not, up to its "!"; the name and
+    // the index of the "!".
+    std::optional<std::pair<std::u16string, size_t>> ReadLastSheet(size_t colon) const;
     size_t WordEnd(size_t at) const;
     std::optional<std::pair<Reference, size_t>> MatchReference(size_t at) const;
     std::optional<std::pair<Reference, size_t>> MatchA1(size_t at) const;

@@ -119,7 +119,7 @@ class Parser {
         chain.position = first.position;
         chain.children.push_back(std::move(first));
         while (IsOperatorOn(level)) {
-            chain.joints.push_back(Joint{current_.op, std::move(current_.space)});
+            chain.joints.push_back(Joint{current_.op, std::move(current_.space), {}});
             Advance();
             chain.children.push_back(ParseLevel(Next(level)));
         }
@@ -165,15 +165,23 @@ class Parser {
         return ParseUnion();
     }
 
+    // A comma is the union operator where it does not separate arguments; "~" is one everywhere.
+    bool IsUnionOperator() const {
+        return (commaIsUnion_ && current_.kind == TokenKind::Comma) ||
+               (current_.kind == TokenKind::Operator && current_.op == Operator::Union);
+    }
+
     Node ParseUnion() {
         Node first = ParseIntersect();
-        if (!commaIsUnion_ || current_.kind != TokenKind::Comma) return first;
+        if (!IsUnionOperator()) return first;
         Node chain;
         chain.kind = NodeKind::Operators;
         chain.position = first.position;
         chain.children.push_back(std::move(first));
-        while (current_.kind == TokenKind::Comma) {
-            chain.joints.push_back(Joint{Operator::Union, std::move(current_.space)});
+        while (IsUnionOperator()) {
+            Joint joint{Operator::Union, std::move(current_.space), {}};
+            if (current_.kind == TokenKind::Operator) joint.text = std::move(current_.text);
+            chain.joints.push_back(std::move(joint));
             Advance();
             chain.children.push_back(ParseIntersect());
         }
@@ -189,7 +197,7 @@ class Parser {
         chain.position = first.position;
         chain.children.push_back(std::move(first));
         while (!current_.space.empty() && StartsReferenceOperand(current_)) {
-            chain.joints.push_back(Joint{Operator::Intersect, std::move(current_.space)});
+            chain.joints.push_back(Joint{Operator::Intersect, std::move(current_.space), {}});
             current_.space.clear();
             chain.children.push_back(ParseRange());
         }
@@ -204,7 +212,7 @@ class Parser {
         chain.position = first.position;
         chain.children.push_back(std::move(first));
         while (IsRangeOperator()) {
-            chain.joints.push_back(Joint{Operator::Range, std::move(current_.space)});
+            chain.joints.push_back(Joint{Operator::Range, std::move(current_.space), {}});
             Advance();
             chain.children.push_back(ParsePrimary());
         }

@@ -118,7 +118,7 @@ void PrintNode(const Node& node, std::u16string& out) {
                     // An intersection needs at least one space to be read back as one.
                     bool bareIntersect = joint.op == Operator::Intersect && joint.space.empty();
                     out += bareIntersect ? std::u16string_view(u" ") : std::u16string_view(joint.space);
-                    out += OperatorText(joint.op);
+                    out += joint.text.empty() ? OperatorText(joint.op) : std::u16string_view(joint.text);
                 }
                 PrintNode(node.children[i], out);
             }

@@ -97,6 +97,7 @@ struct Node;
 struct Joint {
     Operator op = Operator::Add;
     std::u16string space;
+    std::u16string text;  // the operator as written when it differs from the usual mark ("~" for union)
 };
 
 struct Node {
