@@ -21,14 +21,6 @@ bool StartsWithIgnoringCase(std::u16string_view text, size_t at, std::u16string_
     return text.size() - at >= word.size() && SameNameIgnoringCase(text.substr(at, word.size()), word);
 }
 
-Node Leaf(NodeKind kind, std::u16string_view text, size_t at) {
-    Node node;
-    node.kind = kind;
-    node.text = std::u16string(text);
-    node.position = Position(at);
-    return node;
-}
-
 }  // namespace
 
 bool Lexer::Terminates(size_t i) const {
@@ -37,14 +29,15 @@ bool Lexer::Terminates(size_t i) const {
 }
 
 Token Lexer::Next() {
-    space_.clear();
-    while (pos_ < text_.size() && IsFormulaSpace(text_[pos_])) space_.push_back(text_[pos_++]);
+    size_t spaceStart = pos_;
+    while (pos_ < text_.size() && IsFormulaSpace(text_[pos_])) ++pos_;
+    space_ = text_.substr(spaceStart, pos_ - spaceStart);
     start_ = pos_;
     if (pos_ >= text_.size()) {
         Token token;
         token.kind = TokenKind::End;
         token.position = Position(pos_);
-        token.space = std::move(space_);
+        token.space = space_;
         return token;
     }
     char16_t c = text_[pos_];
@@ -109,8 +102,8 @@ Token Lexer::Single(TokenKind kind, size_t length) {
     Token token;
     token.kind = kind;
     token.position = Position(start_);
-    token.space = std::move(space_);
-    token.text = std::u16string(text_.substr(start_, length));
+    token.space = space_;
+    token.text = text_.substr(start_, length);
     pos_ = start_ + length;
     return token;
 }
@@ -121,15 +114,20 @@ Token Lexer::OperatorToken(Operator op, size_t length) {
     return token;
 }
 
-Token Lexer::OperandToken(Node node, size_t end) {
+Token Lexer::OperandToken(NodeKind kind, size_t end) {
     Token token;
     token.kind = TokenKind::Operand;
+    token.operandKind = kind;
     token.position = Position(start_);
-    token.space = std::move(space_);
-    token.text = std::u16string(text_.substr(start_, end - start_));
-    node.position = Position(start_);
-    token.operand = std::move(node);
+    token.space = space_;
+    token.text = text_.substr(start_, end - start_);
     pos_ = end;
+    return token;
+}
+
+Token Lexer::ReferenceToken(const Reference& ref, size_t end) {
+    Token token = OperandToken(NodeKind::Reference, end);
+    token.ref = ref;
     return token;
 }
 
@@ -146,15 +144,13 @@ Token Lexer::LexString() {
         }
         ++i;
     }
-    size_t end = i + 1;
-    return OperandToken(Leaf(NodeKind::Text, text_.substr(start_, end - start_), start_), end);
+    return OperandToken(NodeKind::Text, i + 1);
 }
 
 Token Lexer::LexError() {
     for (std::u16string_view value : kErrorValues) {
         if (StartsWithIgnoringCase(text_, start_, value)) {
-            size_t end = start_ + value.size();
-            return OperandToken(Leaf(NodeKind::Error, text_.substr(start_, value.size()), start_), end);
+            return OperandToken(NodeKind::Error, start_ + value.size());
         }
     }
     throw FormulaError("unknown error value", Position(start_));
@@ -162,11 +158,7 @@ Token Lexer::LexError() {
 
 Token Lexer::LexNumberOrRows() {
     if (options_.style == ReferenceStyle::A1) {
-        if (auto rows = MatchA1(start_)) {
-            Node node = Leaf(NodeKind::Reference, text_.substr(start_, rows->second - start_), start_);
-            node.ref = rows->first;
-            return OperandToken(std::move(node), rows->second);
-        }
+        if (auto rows = MatchA1(start_)) return ReferenceToken(rows->first, rows->second);
     }
     size_t i = start_;
     while (IsDigit(At(i))) ++i;
@@ -182,7 +174,7 @@ Token Lexer::LexNumberOrRows() {
             i = j;
         }
     }
-    return OperandToken(Leaf(NodeKind::Number, text_.substr(start_, i - start_), start_), i);
+    return OperandToken(NodeKind::Number, i);
 }
 
 size_t Lexer::WordEnd(size_t at) const {
@@ -204,11 +196,7 @@ Token Lexer::LexWord() {
                 last->second);
         }
     }
-    if (auto ref = MatchReference(start_)) {
-        Node node = Leaf(NodeKind::Reference, text_.substr(start_, ref->second - start_), start_);
-        node.ref = ref->first;
-        return OperandToken(std::move(node), ref->second);
-    }
+    if (auto ref = MatchReference(start_)) return ReferenceToken(ref->first, ref->second);
     if (text_[start_] == u'$') throw FormulaError("invalid reference", Position(start_));
     size_t end = WordEnd(start_);
     std::u16string_view word = text_.substr(start_, end - start_);
@@ -219,13 +207,12 @@ Token Lexer::LexWord() {
         return token;
     }
     if (next == u'[') {
-        size_t tableEnd = TableEnd(end);
-        return OperandToken(Leaf(NodeKind::Table, text_.substr(start_, tableEnd - start_), start_), tableEnd);
+        return OperandToken(NodeKind::Table, TableEnd(end));
     }
     if (SameNameIgnoringCase(word, u"TRUE") || SameNameIgnoringCase(word, u"FALSE")) {
-        return OperandToken(Leaf(NodeKind::Boolean, word, start_), end);
+        return OperandToken(NodeKind::Boolean, end);
     }
-    return OperandToken(Leaf(NodeKind::Name, word, start_), end);
+    return OperandToken(NodeKind::Name, end);
 }
 
 std::pair<std::u16string, size_t> Lexer::ReadQuotedName(size_t open) const {
@@ -308,33 +295,27 @@ Token Lexer::LexBracket() {
             return LexAfterPrefix(std::move(sheet), end);
         }
     }
-    size_t end = TableEnd(start_);
-    return OperandToken(Leaf(NodeKind::Table, text_.substr(start_, end - start_), start_), end);
+    return OperandToken(NodeKind::Table, TableEnd(start_));
 }
 
 Token Lexer::LexAfterPrefix(SheetRef sheet, size_t bang) {
     size_t at = bang + 1;
-    std::u16string prefixText(text_.substr(start_, at - start_));
-    Node node;
-    size_t end = 0;
+    Token token;
     if (StartsWithIgnoringCase(text_, at, u"#REF!")) {
-        node.kind = NodeKind::Reference;
-        node.ref.shape = RefShape::Deleted;
-        end = at + 5;
+        Reference deleted;
+        deleted.shape = RefShape::Deleted;
+        token = ReferenceToken(deleted, at + 5);
     } else if (auto ref = MatchReference(at)) {
-        node.kind = NodeKind::Reference;
-        node.ref = ref->first;
-        end = ref->second;
+        token = ReferenceToken(ref->first, ref->second);
     } else if (IsNameStart(At(at))) {
-        node.kind = NodeKind::Name;
-        end = WordEnd(at);
+        token = OperandToken(NodeKind::Name, WordEnd(at));
     } else {
         throw FormulaError("missing reference after sheet name", Position(at));
     }
-    node.text = std::u16string(text_.substr(at, end - at));
-    node.prefixText = std::move(prefixText);
-    node.sheet = std::move(sheet);
-    return OperandToken(std::move(node), end);
+    token.prefixText = text_.substr(start_, at - start_);
+    token.text = text_.substr(at, pos_ - at);
+    token.sheet = std::move(sheet);
+    return token;
 }
 
 size_t Lexer::TableEnd(size_t open) const {

@@ -1,5 +1,5 @@
 // Cuts formula text into tokens: operands (with their meaning), function names, operators and punctuation,
-// each with the whitespace written before it.
+// each with the whitespace written before it. Tokens view the text, which must outlive them.
 #pragma once
 
 #include <cstddef>
@@ -34,11 +34,15 @@ enum class TokenKind : uint8_t {
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    int32_t position = 0;  // 1-based
-    std::u16string space;  // whitespace before the token
-    std::u16string text;   // the token as written
+    int32_t position = 0;       // 1-based
+    std::u16string_view space;  // whitespace before the token
+    std::u16string_view text;   // the token as written; for operands the part after a sheet prefix
     Operator op = Operator::Add;
-    Node operand;
+    // Operand tokens:
+    NodeKind operandKind = NodeKind::Missing;
+    std::u16string_view prefixText;  // the sheet prefix as written, "!" included; empty when none
+    std::optional<SheetRef> sheet;
+    Reference ref;
 };
 
 // Throws FormulaError for text that cannot be a token (an unterminated string, an unknown error value,
@@ -53,7 +57,8 @@ class Lexer {
     bool Terminates(size_t i) const;
     Token Single(TokenKind kind, size_t length);
     Token OperatorToken(Operator op, size_t length);
-    Token OperandToken(Node node, size_t end);
+    Token OperandToken(NodeKind kind, size_t end);
+    Token ReferenceToken(const Reference& ref, size_t end);
     Token LexString();
     Token LexError();
     Token LexNumberOrRows();
@@ -79,7 +84,7 @@ class Lexer {
     ParseOptions options_;
     size_t pos_ = 0;    // next character to read
     size_t start_ = 0;  // first character of the token being read
-    std::u16string space_;
+    std::u16string_view space_;
 };
 
 }  // namespace kit::formula

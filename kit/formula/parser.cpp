@@ -37,10 +37,20 @@ Level Next(Level level) {
 bool StartsReferenceOperand(const Token& token) {
     if (token.kind == TokenKind::Function || token.kind == TokenKind::OpenParen) return true;
     if (token.kind != TokenKind::Operand) return false;
-    NodeKind kind = token.operand.kind;
+    NodeKind kind = token.operandKind;
     return kind == NodeKind::Reference || kind == NodeKind::Name || kind == NodeKind::Table;
 }
 
+// Makes `node` the first operand of a new operator chain that takes its place.
+void StartChain(Node& node) {
+    Node first = std::move(node);
+    node = Node{};
+    node.kind = NodeKind::Operators;
+    node.position = first.position;
+    node.children.push_back(std::move(first));
+}
+
+// The parser fills the node it is given rather than returning one: trees are built in place.
 class Parser {
   public:
     Parser(std::u16string_view text, const ParseOptions& options) : lexer_(text, options) { Advance(); }
@@ -48,12 +58,12 @@ class Parser {
     Formula ParseFormula() {
         if (current_.kind == TokenKind::End) throw FormulaError("empty formula", 1);
         Formula formula;
-        formula.root = ParseExpression();
+        ParseExpression(formula.root);
         if (current_.kind == TokenKind::CloseParen) {
             throw FormulaError("closing parenthesis without opening parenthesis", current_.position);
         }
         if (current_.kind != TokenKind::End) Unexpected();
-        formula.trailingSpace = std::move(current_.space);
+        formula.trailingSpace = std::u16string(current_.space);
         return formula;
     }
 
@@ -61,18 +71,20 @@ class Parser {
     // Counts one level of nesting for as long as it lives.
     class Nesting {
       public:
-        Nesting(Parser& parser, int32_t position) : parser_(parser) {
-            if (++parser_.depth_ > kMaxNesting) {
+        Nesting(Parser& parser, int32_t position, int levels = 1) : parser_(parser), levels_(levels) {
+            parser_.depth_ += levels;
+            if (parser_.depth_ > kMaxNesting) {
                 throw FormulaError("nesting deeper than " + std::to_string(kMaxNesting) + " levels",
                                    position);
             }
         }
-        ~Nesting() { --parser_.depth_; }
+        ~Nesting() { parser_.depth_ -= levels_; }
         Nesting(const Nesting&) = delete;
         Nesting& operator=(const Nesting&) = delete;
 
       private:
         Parser& parser_;
+        int levels_;
     };
 
     // Inside a function's arguments a comma separates arguments; elsewhere it is the union operator.
@@ -92,8 +104,11 @@ class Parser {
 
     void Advance() { current_ = lexer_.Next(); }
 
+    std::u16string TakeSpace() { return std::u16string(current_.space); }
+
     [[noreturn]] void Unexpected() const {
-        throw FormulaError("unexpected \"" + Utf8FromUtf16(current_.text) + "\"", current_.position);
+        std::u16string text = std::u16string(current_.prefixText) + std::u16string(current_.text);
+        throw FormulaError("unexpected \"" + Utf8FromUtf16(text) + "\"", current_.position);
     }
     [[noreturn]] void MissingOperand() const {
         switch (current_.kind) {
@@ -108,61 +123,54 @@ class Parser {
         throw FormulaError(std::string("missing closing ") + what, current_.position);
     }
 
-    Node ParseExpression() { return ParseLevel(Level::Comparison); }
+    void ParseExpression(Node& out) { ParseLevel(Level::Comparison, out); }
 
-    Node ParseLevel(Level level) {
-        if (level == Level::Below) return ParsePercent();
-        Node first = ParseLevel(Next(level));
-        if (!IsOperatorOn(level)) return first;
-        Node chain;
-        chain.kind = NodeKind::Operators;
-        chain.position = first.position;
-        chain.children.push_back(std::move(first));
+    void ParseLevel(Level level, Node& out) {
+        if (level == Level::Below) return ParsePercent(out);
+        ParseLevel(Next(level), out);
+        if (!IsOperatorOn(level)) return;
+        StartChain(out);
         while (IsOperatorOn(level)) {
-            chain.joints.push_back(Joint{current_.op, std::move(current_.space), {}});
+            out.joints.push_back(Joint{current_.op, TakeSpace(), {}});
             Advance();
-            chain.children.push_back(ParseLevel(Next(level)));
+            ParseLevel(Next(level), out.children.emplace_back());
         }
-        return chain;
     }
 
     bool IsOperatorOn(Level level) const {
         return current_.kind == TokenKind::Operator && OnLevel(current_.op, level);
     }
 
-    Node ParsePercent() {
-        Node operand = ParseUnary();
+    void ParsePercent(Node& out) {
+        ParseUnary(out);
         int count = 0;
         while (current_.kind == TokenKind::Percent) {
             if (depth_ + ++count > kMaxNesting) {
                 throw FormulaError("nesting deeper than " + std::to_string(kMaxNesting) + " levels",
                                    current_.position);
             }
-            Node percent;
-            percent.kind = NodeKind::Percent;
-            percent.position = operand.position;
-            percent.space = std::move(current_.space);
-            percent.children.push_back(std::move(operand));
-            operand = std::move(percent);
+            Node operand = std::move(out);
+            out = Node{};
+            out.kind = NodeKind::Percent;
+            out.position = operand.position;
+            out.space = TakeSpace();
+            out.children.push_back(std::move(operand));
             Advance();
         }
-        return operand;
     }
 
-    Node ParseUnary() {
-        if (current_.kind == TokenKind::Operator &&
-            (current_.op == Operator::Subtract || current_.op == Operator::Add)) {
-            Nesting nesting(*this, current_.position);
-            Node unary;
-            unary.kind = NodeKind::Unary;
-            unary.position = current_.position;
-            unary.space = std::move(current_.space);
-            unary.text = std::move(current_.text);
-            Advance();
-            unary.children.push_back(ParseUnary());
-            return unary;
+    void ParseUnary(Node& out) {
+        if (current_.kind != TokenKind::Operator ||
+            (current_.op != Operator::Subtract && current_.op != Operator::Add)) {
+            return ParseUnion(out);
         }
-        return ParseUnion();
+        Nesting nesting(*this, current_.position);
+        out.kind = NodeKind::Unary;
+        out.position = current_.position;
+        out.space = TakeSpace();
+        out.text = std::u16string(current_.text);
+        Advance();
+        ParseUnary(out.children.emplace_back());
     }
 
     // A comma is the union operator where it does not separate arguments; "~" is one everywhere.
@@ -171,190 +179,176 @@ class Parser {
                (current_.kind == TokenKind::Operator && current_.op == Operator::Union);
     }
 
-    Node ParseUnion() {
-        Node first = ParseIntersect();
-        if (!IsUnionOperator()) return first;
-        Node chain;
-        chain.kind = NodeKind::Operators;
-        chain.position = first.position;
-        chain.children.push_back(std::move(first));
+    void ParseUnion(Node& out) {
+        ParseIntersect(out);
+        if (!IsUnionOperator()) return;
+        StartChain(out);
         while (IsUnionOperator()) {
-            Joint joint{Operator::Union, std::move(current_.space), {}};
-            if (current_.kind == TokenKind::Operator) joint.text = std::move(current_.text);
-            chain.joints.push_back(std::move(joint));
+            Joint joint{Operator::Union, TakeSpace(), {}};
+            if (current_.kind == TokenKind::Operator) joint.text = std::u16string(current_.text);
+            out.joints.push_back(std::move(joint));
             Advance();
-            chain.children.push_back(ParseIntersect());
+            ParseIntersect(out.children.emplace_back());
         }
-        return chain;
     }
 
     // Whitespace between two reference operands is the intersection operator.
-    Node ParseIntersect() {
-        Node first = ParseRange();
-        if (current_.space.empty() || !StartsReferenceOperand(current_)) return first;
-        Node chain;
-        chain.kind = NodeKind::Operators;
-        chain.position = first.position;
-        chain.children.push_back(std::move(first));
+    void ParseIntersect(Node& out) {
+        ParseRange(out);
+        if (current_.space.empty() || !StartsReferenceOperand(current_)) return;
+        StartChain(out);
         while (!current_.space.empty() && StartsReferenceOperand(current_)) {
-            chain.joints.push_back(Joint{Operator::Intersect, std::move(current_.space), {}});
-            current_.space.clear();
-            chain.children.push_back(ParseRange());
+            out.joints.push_back(Joint{Operator::Intersect, TakeSpace(), {}});
+            current_.space = {};
+            ParseRange(out.children.emplace_back());
         }
-        return chain;
     }
 
-    Node ParseRange() {
-        Node first = ParsePrimary();
-        if (!IsRangeOperator()) return first;
-        Node chain;
-        chain.kind = NodeKind::Operators;
-        chain.position = first.position;
-        chain.children.push_back(std::move(first));
+    void ParseRange(Node& out) {
+        ParsePrimary(out);
+        if (!IsRangeOperator()) return;
+        StartChain(out);
         while (IsRangeOperator()) {
-            chain.joints.push_back(Joint{Operator::Range, std::move(current_.space), {}});
+            out.joints.push_back(Joint{Operator::Range, TakeSpace(), {}});
             Advance();
-            chain.children.push_back(ParsePrimary());
+            ParsePrimary(out.children.emplace_back());
         }
-        return chain;
     }
 
     bool IsRangeOperator() const {
         return current_.kind == TokenKind::Operator && current_.op == Operator::Range;
     }
 
-    Node ParsePrimary() {
+    void ParsePrimary(Node& out) {
         switch (current_.kind) {
-            case TokenKind::Operand: {
-                Node node = std::move(current_.operand);
-                node.space = std::move(current_.space);
-                Advance();
-                return node;
-            }
+            case TokenKind::Operand:
+                return TakeOperand(out);
             case TokenKind::Function:
-                return ParseFunction();
+                return ParseFunction(out);
             case TokenKind::OpenParen:
-                return ParseParens();
+                return ParseParens(out);
             case TokenKind::OpenBrace:
-                return ParseArray();
+                return ParseArray(out);
             default:
                 MissingOperand();
         }
     }
 
-    Node ParseFunction() {
+    void TakeOperand(Node& out) {
+        out.kind = current_.operandKind;
+        out.position = current_.position;
+        out.space = TakeSpace();
+        out.text = std::u16string(current_.text);
+        if (!current_.prefixText.empty()) out.prefixText = std::u16string(current_.prefixText);
+        out.sheet = std::move(current_.sheet);
+        out.ref = current_.ref;
+        Advance();
+    }
+
+    void ParseFunction(Node& out) {
         Nesting nesting(*this, current_.position);
         CommaMeaning commas(*this, false);
-        Node function;
-        function.kind = NodeKind::Function;
-        function.position = current_.position;
-        function.space = std::move(current_.space);
-        function.text = std::move(current_.text);
+        out.kind = NodeKind::Function;
+        out.position = current_.position;
+        out.space = TakeSpace();
+        out.text = std::u16string(current_.text);
         Advance();
         if (current_.kind == TokenKind::CloseParen) {
-            function.closeSpace = std::move(current_.space);
+            out.closeSpace = TakeSpace();
             Advance();
-            return function;
+            return;
         }
         while (true) {
             if (current_.kind == TokenKind::End) MissingClose("parenthesis");
+            Node& argument = out.children.emplace_back();
             if (current_.kind == TokenKind::Comma || current_.kind == TokenKind::CloseParen) {
-                Node missing;
-                missing.kind = NodeKind::Missing;
-                missing.position = current_.position;
-                function.children.push_back(std::move(missing));
+                argument.kind = NodeKind::Missing;
+                argument.position = current_.position;
             } else {
-                function.children.push_back(ParseExpression());
+                ParseExpression(argument);
             }
             if (current_.kind == TokenKind::Comma) {
-                function.separatorSpaces.push_back(std::move(current_.space));
+                out.separatorSpaces.push_back(TakeSpace());
                 Advance();
                 continue;
             }
             if (current_.kind == TokenKind::CloseParen) {
-                function.closeSpace = std::move(current_.space);
+                out.closeSpace = TakeSpace();
                 Advance();
-                return function;
+                return;
             }
             if (current_.kind == TokenKind::End) MissingClose("parenthesis");
             Unexpected();
         }
     }
 
-    Node ParseParens() {
+    void ParseParens(Node& out) {
         Nesting nesting(*this, current_.position);
         CommaMeaning commas(*this, true);
-        Node parens;
-        parens.kind = NodeKind::Parens;
-        parens.position = current_.position;
-        parens.space = std::move(current_.space);
+        out.kind = NodeKind::Parens;
+        out.position = current_.position;
+        out.space = TakeSpace();
         Advance();
         if (current_.kind == TokenKind::End) MissingClose("parenthesis");
-        parens.children.push_back(ParseExpression());
+        ParseExpression(out.children.emplace_back());
         if (current_.kind == TokenKind::End) MissingClose("parenthesis");
         if (current_.kind != TokenKind::CloseParen) Unexpected();
-        parens.closeSpace = std::move(current_.space);
+        out.closeSpace = TakeSpace();
         Advance();
-        return parens;
     }
 
-    Node ParseArrayElement() {
+    void ParseArrayElement(Node& element) {
         if (current_.kind == TokenKind::Operator &&
             (current_.op == Operator::Subtract || current_.op == Operator::Add)) {
-            Node element;
             element.kind = NodeKind::Number;
             element.position = current_.position;
-            element.space = std::move(current_.space);
-            element.text = std::move(current_.text);
+            element.space = TakeSpace();
+            element.text = std::u16string(current_.text);
             Advance();
-            if (current_.kind != TokenKind::Operand || current_.operand.kind != NodeKind::Number ||
+            if (current_.kind != TokenKind::Operand || current_.operandKind != NodeKind::Number ||
                 !current_.space.empty()) {
                 throw FormulaError("invalid array element", element.position);
             }
-            element.text += current_.operand.text;
+            element.text += current_.text;
             Advance();
-            return element;
+            return;
         }
         if (current_.kind == TokenKind::End) MissingClose("brace");
         if (current_.kind != TokenKind::Operand)
             throw FormulaError("invalid array element", current_.position);
-        NodeKind kind = current_.operand.kind;
+        NodeKind kind = current_.operandKind;
         if (kind != NodeKind::Number && kind != NodeKind::Text && kind != NodeKind::Boolean &&
             kind != NodeKind::Error) {
             throw FormulaError("invalid array element", current_.position);
         }
-        Node element = std::move(current_.operand);
-        element.space = std::move(current_.space);
-        Advance();
-        return element;
+        TakeOperand(element);
     }
 
-    Node ParseArray() {
+    void ParseArray(Node& out) {
         Nesting nesting(*this, current_.position);
-        Node array;
-        array.kind = NodeKind::Array;
-        array.position = current_.position;
-        array.space = std::move(current_.space);
+        out.kind = NodeKind::Array;
+        out.position = current_.position;
+        out.space = TakeSpace();
         Advance();
         int32_t column = 0;
         while (true) {
-            array.children.push_back(ParseArrayElement());
+            ParseArrayElement(out.children.emplace_back());
             ++column;
             bool rowEnds = current_.kind == TokenKind::Semicolon || current_.kind == TokenKind::CloseBrace;
             if (rowEnds) {
-                if (array.arrayColumns == 0) array.arrayColumns = column;
-                if (column != array.arrayColumns) {
+                if (out.arrayColumns == 0) out.arrayColumns = column;
+                if (column != out.arrayColumns) {
                     throw FormulaError("array rows have different lengths", current_.position);
                 }
                 column = 0;
             }
             if (current_.kind == TokenKind::CloseBrace) {
-                array.closeSpace = std::move(current_.space);
+                out.closeSpace = TakeSpace();
                 Advance();
-                return array;
+                return;
             }
             if (current_.kind == TokenKind::Comma || current_.kind == TokenKind::Semicolon) {
-                array.separatorSpaces.push_back(std::move(current_.space));
+                out.separatorSpaces.push_back(TakeSpace());
                 Advance();
                 continue;
             }
