@@ -7,6 +7,7 @@
 // from 1 (the end of the text is length + 1).
 #pragma once
 
+#include "formula/characters.h"
 #include "formula/formula_error.h"
 #include "formula/function_prefixes.h"
 #include "formula/function_table.h"
