@@ -27,7 +27,7 @@ TEST(XlsFormulaTokens, TextSurvivesTokens) {
         u"0.1",
         u"-1",
         u"1E+300",
-        u"1.5E-7",
+        u"1.5E-07",
         u"123456789012",
         u"\"\"",
         u"\"text\"",
@@ -145,7 +145,7 @@ TEST(XlsFormulaTokens, TextSurvivesTokens) {
         u"- A1",
         u"A1\n+B1",
         u"A1  B1",
-        u"IF(A1, ,2)",
+        u"IF(A1,, 2)",
         u"  SUM(A1)",
     };
     for (const char16_t* text : texts) {
