@@ -16,9 +16,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "formula/formula_error.h"
@@ -47,6 +49,12 @@ class FormulaContext {
         (void)ixti;
         (void)index;
         return {};
+    }
+    // The EXTERNSHEET index and 1-based EXTERNNAME index of an Analysis ToolPak function ("EDATE") in the
+    // add-in SUPBOOK (create them when writing); nullopt when the workbook has none, and the writer refuses.
+    virtual std::optional<std::pair<uint16_t, uint16_t>> AddInFunction(std::u16string_view name) {
+        (void)name;
+        return std::nullopt;
     }
 };
 

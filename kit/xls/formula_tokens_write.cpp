@@ -422,11 +422,6 @@ class Encoder {
         for (size_t i = 0; i < count; ++i) {
             TokenClass argument = ClassOf(info->ArgClass(i));
             if (own == TokenClass::Array && argument == TokenClass::Value) argument = TokenClass::Array;
-            // A function that could give a reference, asked for a value, takes values where it took
-            // references.
-            if (own == TokenClass::Value && info->resultClass == 'R' && argument == TokenClass::Reference) {
-                argument = TokenClass::Value;
-            }
             Emit(node.children[i], argument);
         }
         SpaceBefore(node.space);
@@ -440,20 +435,36 @@ class Encoder {
         Word(static_cast<uint16_t>(info->biffId));
     }
 
-    // Functions BIFF8 has no index for are called through a hidden name "_xlfn.<NAME>".
+    // Functions BIFF8 has no index for are called through a name given as their first operand: an add-in
+    // function's external name (tNameX), or a hidden name "_xlfn.<NAME>" for newer functions (tName).
     void EmitNamedFunction(const Node& node, const FunctionInfo& info, TokenClass expected) {
-        std::u16string hidden = u"_xlfn." + formula::Utf16FromAscii(info.name);
-        uint16_t index = context_.NameIndex(hidden);
-        if (index == 0) Fail("function " + std::string(info.name) + " cannot be stored in an XLS file", node);
         if (node.children.size() + 1 > kMaxCallArguments) Fail("too many arguments", node);
-        Byte(ptg::WithClass(ptg::kName, TokenClass::Reference));
-        Word(index);
+        std::u16string name = formula::Utf16FromAscii(info.name);
+        std::optional<std::pair<uint16_t, uint16_t>> addIn;
+        uint16_t hidden = 0;
+        if (info.isAddIn) {
+            addIn = context_.AddInFunction(name);
+        } else {
+            hidden = context_.NameIndex(u"_xlfn." + name);
+        }
+        if (!addIn && hidden == 0) {
+            Fail("function " + std::string(info.name) + " cannot be stored in an XLS file", node);
+        }
+        if (addIn) {
+            Byte(ptg::WithClass(ptg::kNameX, TokenClass::Reference));
+            Word(addIn->first);
+            Word(addIn->second);
+        } else {
+            Byte(ptg::WithClass(ptg::kName, TokenClass::Reference));
+            Word(hidden);
+        }
         Word(0);
-        TokenClass own = expected == TokenClass::Array ? TokenClass::Array : TokenClass::Value;
+        // The table has no argument classes for these functions: references go as references.
         for (const Node& argument : node.children) Emit(argument, TokenClass::Reference);
         SpaceBefore(node.space);
         Space(node.closeSpace, ptg::kSpaceBeforeClose, ptg::kBreakBeforeClose);
-        Byte(ptg::WithClass(ptg::kFuncVar, own));
+        Byte(ptg::WithClass(ptg::kFuncVar,
+                            expected == TokenClass::Array ? TokenClass::Array : TokenClass::Value));
         Byte(static_cast<uint8_t>(node.children.size() + 1));
         Word(ptg::kNamedFunction);
     }
