@@ -4,9 +4,12 @@
 // missing arguments, parentheses, references (tRef/tArea; tRef3d/tArea3d for sheet references through the
 // context; tRefN/tAreaN for relative references of validation formulas), names, built-in functions (tFunc
 // for a fixed argument count, tFuncVar otherwise), array constants (tArray, values in `extra`), whitespace
-// (tAttrSpace) and the volatile mark. The reader also understands what other writers add: tAttrSum, tAttrIf,
-// tAttrChoose, tAttrSkip, the tMem tokens, tRefN/tAreaN of shared formulas, error references and add-in
-// function calls.
+// (tAttrSpace) and the volatile mark. Functions BIFF8 has no index for are called as tFuncVar 255 with their
+// name as first operand: an add-in name (tNameX) for the Analysis ToolPak, a hidden name "_xlfn.<NAME>"
+// (tName) for newer functions. Token classes: a cell formula asks for a value, a name or validation formula
+// for a reference; operators take values, reference operators references, function arguments the classes
+// of the function table. The reader also understands what other writers add: tAttrSum, tAttrIf,
+// tAttrChoose, tAttrSkip, the tMem tokens, tRefN/tAreaN of shared formulas and error references.
 //
 // Whitespace goes into tAttrSpace where BIFF8 can hold it: before operands, operators, function names and
 // closing parentheses; spaces before a comma and after the last token are not kept.
@@ -39,7 +42,7 @@ class FormulaContext {
     // The sheet text for an EXTERNSHEET index ("Sheet1" or "Sheet1:Sheet3", unquoted), empty when unknown.
     virtual std::u16string ExternSheetText(uint16_t ixti) = 0;
     // 1-based NAME record index for a defined name, 0 when none. A sheet-scoped name comes as it stands in
-    // the formula ("Sheet1!Total"). Functions that BIFF8 has no index for are called through a hidden name
+    // the formula ("Sheet1!Total"). Functions of Excel 2007 and later are called through a hidden name
     // "_xlfn.<NAME>" ("_xlfn.IFERROR"): the writer asks for that name and refuses the function when it is 0.
     virtual uint16_t NameIndex(std::u16string_view name) = 0;
     virtual std::u16string NameText(uint16_t index) = 0;
