@@ -1,4 +1,4 @@
-// Runs the peer scripts of the formula tests (tests/kit/formula/peers) with the Debian Python.
+// Runs the peer scripts of the formula tests with the Debian Python.
 #pragma once
 
 #include <array>
@@ -8,10 +8,9 @@
 
 namespace kit::formula::test {
 
-// The script's standard output; `status` gets its exit status.
-inline std::string RunPeer(const std::string& script, const std::string& args, int* status) {
-    std::string command =
-        std::string(HQ_PYTHON3) + " '" + HQ_FORMULA_TEST_DIR + "/peers/" + script + "' " + args + " 2>&1";
+// The standard output of the Python script at `path`; `status` gets its exit status.
+inline std::string RunScript(const std::string& path, const std::string& args, int* status) {
+    std::string command = std::string(HQ_PYTHON3) + " '" + path + "' " + args + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string output;
     if (!pipe) {
@@ -24,6 +23,11 @@ inline std::string RunPeer(const std::string& script, const std::string& args, i
         output.append(buffer.data(), read);
     *status = pclose(pipe.release());
     return output;
+}
+
+// A script of tests/kit/formula/peers.
+inline std::string RunPeer(const std::string& script, const std::string& args, int* status) {
+    return RunScript(std::string(HQ_FORMULA_TEST_DIR) + "/peers/" + script, args, status);
 }
 
 }  // namespace kit::formula::test
