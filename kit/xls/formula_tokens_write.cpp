@@ -9,6 +9,7 @@
 #include "formula/function_table.h"
 #include "formula/parser.h"
 #include "formula/reference_text.h"
+#include "formula/sheet_names.h"
 #include "xls/formula_tokens.h"
 #include "xls/formula_tokens_codes.h"
 
@@ -358,7 +359,7 @@ class Encoder {
 
     void EmitName(const Node& node, TokenClass expected) {
         SpaceBefore(node.space);
-        std::u16string name = node.prefixText + node.text;
+        std::u16string name = node.sheet ? formula::FormatSheetPrefix(*node.sheet) + node.text : node.text;
         uint16_t index = context_.NameIndex(name);
         if (index == 0) Fail("unknown name " + formula::Utf8FromUtf16(name), node);
         Byte(ptg::WithClass(ptg::kName, expected));
