@@ -1,6 +1,8 @@
 // Formula text to its syntax tree, with the precedence spreadsheets use (highest first): reference
-// operators (":", then " " intersection, then "," union where a comma is not an argument separator),
-// unary minus and plus, percent, "^", "*" and "/", "+" and "-", "&", comparisons.
+// operators (":", then " " intersection, then "," union where a comma is not an argument separator: inside
+// parentheses and at the top, where defined names such as print areas list several ranges; LibreOffice's
+// "~" is a union everywhere), unary minus and plus, percent, "^", "*" and "/", "+" and "-", "&", comparisons.
+// Binary operators of one precedence form one flat chain, so long sums do not nest.
 #pragma once
 
 #include <string_view>
