@@ -134,3 +134,34 @@ void ContinuedRecord::String16(std::u16string_view text) {
 }
 
 }  // namespace kit::xls
+
+namespace kit::xls {
+
+namespace {
+
+void PutChars(ByteWriter& out, std::u16string_view text, bool highByte) {
+    for (char16_t c : text) {
+        if (highByte)
+            out.U16(c);
+        else
+            out.U8(static_cast<uint8_t>(c));
+    }
+}
+
+}  // namespace
+
+void PutString16(ByteWriter& out, std::u16string_view text) {
+    const bool highByte = !FitsEightBits(text);
+    out.U16(static_cast<uint16_t>(text.size()));
+    out.U8(highByte ? 1 : 0);
+    PutChars(out, text, highByte);
+}
+
+void PutString8(ByteWriter& out, std::u16string_view text) {
+    const bool highByte = !FitsEightBits(text);
+    out.U8(static_cast<uint8_t>(text.size()));
+    out.U8(highByte ? 1 : 0);
+    PutChars(out, text, highByte);
+}
+
+}  // namespace kit::xls

@@ -74,3 +74,12 @@ class ContinuedRecord {
 };
 
 }  // namespace kit::xls
+
+namespace kit::xls {
+
+// An XLUnicodeString (16-bit count) or ShortXLUnicodeString (8-bit count) for records that never split
+// it: compressed when every character fits 8 bits. The caller keeps the length within the count's range.
+void PutString16(ByteWriter& out, std::u16string_view text);
+void PutString8(ByteWriter& out, std::u16string_view text);
+
+}  // namespace kit::xls
