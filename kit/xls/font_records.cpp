@@ -12,6 +12,8 @@ namespace kit::xls {
 
 namespace {
 
+// Bit 0 repeats the weight's boldness: BIFF8 readers may take it from there rather than from the weight.
+constexpr uint16_t kBoldFlag = 0x0001;
 constexpr uint16_t kItalic = 0x0002;
 constexpr uint16_t kStrikeOut = 0x0008;
 constexpr uint16_t kNormalWeight = 400;
@@ -23,7 +25,8 @@ void WriteFont(const FontRecord& font, RecordWriter& out) {
     ByteWriter& b = out.bytes();
     out.Begin(rec::kFont);
     b.U16(static_cast<uint16_t>(std::clamp(font.size, kMinFontSize, kMaxFontSize) * 20));  // twips
-    b.U16(static_cast<uint16_t>((font.italic ? kItalic : 0) | (font.strikeOut ? kStrikeOut : 0)));
+    b.U16(static_cast<uint16_t>((font.bold ? kBoldFlag : 0) | (font.italic ? kItalic : 0) |
+                                (font.strikeOut ? kStrikeOut : 0)));
     b.U16(FontColor(font.color));
     b.U16(font.bold ? kBoldWeight : kNormalWeight);
     b.U16(static_cast<uint16_t>(font.script));
