@@ -1,0 +1,81 @@
+#include "xls/formula_tokens_bridge.h"
+
+#include <exception>
+#include <new>
+
+#include "xls/formula_links.h"
+
+#if __has_include("xls/formula_tokens.h")
+#include "xls/formula_tokens.h"
+#define HQ_XLS_HAS_FORMULA_TOKENS 1
+#endif
+
+namespace kit::xls {
+
+#ifdef HQ_XLS_HAS_FORMULA_TOKENS
+
+namespace {
+
+// The token form asks the links through its context interface.
+class LinksContext final : public FormulaContext {
+  public:
+    explicit LinksContext(LinkTables& links) : links_(links) {}
+    int32_t ExternSheetIndex(std::u16string_view firstSheet, std::u16string_view lastSheet) override {
+        return links_.ExternSheetIndex(firstSheet, lastSheet);
+    }
+    std::u16string ExternSheetText(uint16_t ixti) override { return links_.ExternSheetText(ixti); }
+    uint16_t NameIndex(std::u16string_view name) override { return links_.NameIndex(name); }
+    std::u16string NameText(uint16_t index) override { return links_.NameText(index); }
+
+  private:
+    LinkTables& links_;
+};
+
+}  // namespace
+
+std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTables& links, bool r1c1,
+                                               std::string* error) {
+    LinksContext context(links);
+    try {
+        EncodedFormula encoded = EncodeFormula(text, context, FormulaUse::Cell, r1c1);
+        return FormulaTokens{std::move(encoded.rgce), std::move(encoded.extra)};
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,
+                                                LinkTables& links, uint32_t row, uint32_t col,
+                                                std::string* error) {
+    LinksContext context(links);
+    try {
+        return DecodeFormula(rgce, extra, context, static_cast<int32_t>(row), static_cast<int32_t>(col));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return std::nullopt;
+    }
+}
+
+#else
+
+// Until the token form is part of the build, formulas are neither written nor turned into text: a
+// workbook with formulas refuses to save, and formula cells read keep their cached values.
+std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view, LinkTables&, bool, std::string* error) {
+    *error = "this build has no formula token support";
+    return std::nullopt;
+}
+
+std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t>, std::span<const uint8_t>,
+                                                LinkTables&, uint32_t, uint32_t, std::string* error) {
+    *error = "this build has no formula token support";
+    return std::nullopt;
+}
+
+#endif
+
+}  // namespace kit::xls

@@ -1,0 +1,29 @@
+// The codec's one door to the formula token form (text to BIFF8 tokens and back), over the link tables
+// that 3-D references and names resolve against.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kit::xls {
+
+class LinkTables;
+
+struct FormulaTokens {
+    std::vector<uint8_t> rgce;
+    std::vector<uint8_t> extra;
+};
+
+// The tokens of a cell formula; nothing with *error set when the text cannot be stored.
+std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTables& links, bool r1c1,
+                                               std::string* error);
+// The text of a cell formula's tokens standing at (row, col); nothing with *error set when the tokens
+// cannot be read.
+std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,
+                                                LinkTables& links, uint32_t row, uint32_t col,
+                                                std::string* error);
+
+}  // namespace kit::xls
