@@ -30,7 +30,8 @@ struct SheetParts {
 
 }  // namespace
 
-std::vector<uint8_t> WritePackage(const Book& book) {
+std::vector<uint8_t> WritePackage(Book& book) {
+    book.ResolveAutoFitWidths();
     const auto& sheets = book.sheets();
     ContentTypes types;
     types.defaults["rels"] = ctype::kRelationships;

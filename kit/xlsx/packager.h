@@ -11,7 +11,8 @@ class Book;
 
 namespace kit::xlsx {
 
-// Raises PackageError (or std::bad_alloc) when the package cannot be built.
-std::vector<uint8_t> WritePackage(const Book& book);
+// Raises PackageError (or std::bad_alloc) when the package cannot be built. Columns waiting for an
+// automatic width get it first (Book::ResolveAutoFitWidths), which is why the book is not const.
+std::vector<uint8_t> WritePackage(Book& book);
 
 }  // namespace kit::xlsx
