@@ -94,10 +94,12 @@ TEST(CharWidths, TextIsMeasuredByFontSizeAndWeight) {
     EXPECT_DOUBLE_EQ(TextWidthPixels(u"2024", bold), TextWidthPixels(u"2024", calibri))
         << "bold digits keep their width";
 
-    EXPECT_NEAR(TextWidthPixels(u"\u65e5\u672c", calibri), 2 * 11 * 96.0 / 72, 1e-9) << "wide characters: an em";
+    EXPECT_NEAR(TextWidthPixels(u"\u65e5\u672c", calibri), 2 * 11 * 96.0 / 72, 1e-9)
+        << "wide characters: an em";
     EXPECT_NEAR(TextWidthPixels(u"\U0001F600", calibri), 11 * 96.0 / 72, 1e-9) << "one character, two units";
     EXPECT_DOUBLE_EQ(TextWidthPixels(u"e\u0301", calibri), TextWidthPixels(u"e", calibri));
-    EXPECT_DOUBLE_EQ(TextWidthPixels(u"Hello", FontRecord{u"Unknown Sans", 10}), TextWidthPixels(u"Hello", arial));
+    EXPECT_DOUBLE_EQ(TextWidthPixels(u"Hello", FontRecord{u"Unknown Sans", 10}),
+                     TextWidthPixels(u"Hello", arial));
     EXPECT_DOUBLE_EQ(TextWidthPixels(u"Hello", FontRecord{u"ARIAL", 10}), TextWidthPixels(u"Hello", arial));
 }
 
@@ -115,7 +117,8 @@ TEST(GridUnits, WidthsConvertBetweenCharactersAndFileUnits) {
     for (int hundredths = 1; hundredths <= 25500; ++hundredths) {
         const double chars = hundredths / 100.0;
         for (int digit : {7, 8, 11}) {
-            ASSERT_DOUBLE_EQ(ColumnWidthFromFile(FileColumnWidth(chars, digit), digit), chars) << chars << " " << digit;
+            ASSERT_DOUBLE_EQ(ColumnWidthFromFile(FileColumnWidth(chars, digit), digit), chars)
+                << chars << " " << digit;
         }
     }
 }

@@ -85,7 +85,8 @@ TEST_F(GridSizesTest, SetRowGivesHeightAndHiddenState) {
     EXPECT_DOUBLE_EQ(sheet->RowHeight(7), 0);
     EXPECT_TRUE(sheet->RowHidden(7));
     EXPECT_DOUBLE_EQ(sheet->RowHeight(8), 15);
-    ASSERT_TRUE(sheet->SetRow(1048575, 409, nullptr, false)) << "the last row of the grid, the tallest height";
+    ASSERT_TRUE(sheet->SetRow(1048575, 409, nullptr, false))
+        << "the last row of the grid, the tallest height";
     EXPECT_DOUBLE_EQ(sheet->RowHeight(1048575), 409);
 }
 
@@ -171,7 +172,8 @@ TEST_F(GridSizesTest, RefusalsSayWhyAndChangeNothing) {
         {"row format of another book", [&] { return sheet->SetRow(1, 5, foreign, false); },
          "the format belongs to another workbook"},
         {"hide a row past the grid", [&] { return sheet->SetRowHidden(-3, true); }, "row -3 is outside"},
-        {"hide a column past the grid", [&] { return sheet->SetColHidden(16384, true); }, "column 16384 is outside"},
+        {"hide a column past the grid", [&] { return sheet->SetColHidden(16384, true); },
+         "column 16384 is outside"},
         {"read a row past the grid", [&] { return sheet->RowHidden(1048576); }, "row 1048576 is outside"},
     };
     for (const Case& c : cases) {

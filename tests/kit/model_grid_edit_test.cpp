@@ -196,14 +196,17 @@ TEST_F(GridEditTest, AnInsertionThatWouldPushContentOffTheGridIsRefusedAndChange
         const char* message;
     };
     const Case cases[] = {
-        {"a cell in the last row", [](ISheetT* s) { s->WriteNum(1048575, 0, 1, nullptr); }, Edit::InsertRows, 0, 0,
-         "inserting 1 row at row 0 would push what row 1048575 holds past the last row of the XLSX grid (1048575)"},
+        {"a cell in the last row", [](ISheetT* s) { s->WriteNum(1048575, 0, 1, nullptr); }, Edit::InsertRows,
+         0, 0,
+         "inserting 1 row at row 0 would push what row 1048575 holds past the last row of the XLSX grid "
+         "(1048575)"},
         {"a comment near the end", [](ISheetT* s) { s->WriteComment(1048574, 0, u"c", u"", 129, 75); },
          Edit::InsertRows, 5, 6, "inserting 2 rows at row 5 would push what row 1048574 holds"},
         {"a merged range in the last columns", [](ISheetT* s) { s->SetMerge(0, 1, 16382, 16383); },
          Edit::InsertCols, 16382, 16382, "would push what column 16383 holds past the last column"},
-        {"a cell in the last column", [](ISheetT* s) { s->WriteStr(7, 16383, u"x", nullptr, CellType::String); },
-         Edit::InsertCols, 0, 0, "past the last column of the XLSX grid (16383)"},
+        {"a cell in the last column",
+         [](ISheetT* s) { s->WriteStr(7, 16383, u"x", nullptr, CellType::String); }, Edit::InsertCols, 0, 0,
+         "past the last column of the XLSX grid (16383)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +265,8 @@ TEST_F(GridEditTest, ClearRemovesValuesFormulasFormatsAndCommentsOfTheRangeOnly)
     sheet->Clear(1, 2, 1, 2);
     EXPECT_EQ(Message(*book), "ok");
     for (int32_t row = 1; row <= 2; ++row)
-        for (int32_t col = 1; col <= 2; ++col) EXPECT_EQ(sheet->CellType(row, col), CellType::Empty) << row << col;
+        for (int32_t col = 1; col <= 2; ++col)
+            EXPECT_EQ(sheet->CellType(row, col), CellType::Empty) << row << col;
     EXPECT_FALSE(sheet->IsFormula(1, 1));
     EXPECT_EQ(sheet->ReadComment(1, 2), nullptr);
     EXPECT_EQ(Text(sheet->ReadComment(0, 0)), u"stays");
@@ -287,12 +291,14 @@ TEST(ModelGridClear, TheXlsxGridsBoundsClearAWholeXlsSheetAndBadStartsAreRefused
     sheet->WriteNum(3, 3, 1, nullptr);
     sheet->Clear(65536, 1048575, 0, 16383);
     EXPECT_EQ(Message(*book),
-              "the range to clear starts at row 65536, column 0, outside the XLS grid: rows 0-65535, columns 0-255");
+              "the range to clear starts at row 65536, column 0, outside the XLS grid: rows 0-65535, columns "
+              "0-255");
     sheet->Clear(0, 10, -1, 10);
     EXPECT_THAT(Message(*book), HasSubstr("starts at row 0, column -1, outside the XLS grid"));
     sheet->Clear(5, 4, 0, 10);
     EXPECT_EQ(Message(*book),
-              "the range to clear, rows 5-4 and columns 0-10, is inverted: a first row or column comes after the last");
+              "the range to clear, rows 5-4 and columns 0-10, is inverted: a first row or column comes after "
+              "the last");
     EXPECT_EQ(sheet->ReadNum(3, 3, nullptr), 1);
 }
 
@@ -300,7 +306,8 @@ TEST(ModelGridUsedRange, CountsEveryCellFormattedBlanksIncludedButNotCommentsOrR
     BookPtr book = NewXlsx();
     ISheetT* sheet = book->AddSheet(u"S", nullptr);
     const auto range = [&] {
-        return std::array<int32_t, 4>{sheet->FirstRow(), sheet->LastRow(), sheet->FirstCol(), sheet->LastCol()};
+        return std::array<int32_t, 4>{sheet->FirstRow(), sheet->LastRow(), sheet->FirstCol(),
+                                      sheet->LastCol()};
     };
     EXPECT_EQ(range(), (std::array<int32_t, 4>{0, 0, 0, 0}));
     EXPECT_EQ(Message(*book), "ok");

@@ -147,7 +147,8 @@ TEST(MergedRanges, AFilesOverlappingRangesGiveWayToTheEarlierOnes) {
         {"later one below overlaps", {{0, 5, 0, 0}, {3, 3, 0, 2}}, {{0, 5, 0, 0}}},
         {"later one above overlaps", {{3, 3, 0, 2}, {0, 5, 2, 2}}, {{3, 3, 0, 2}}},
         {"later one starts in the same row", {{4, 4, 5, 9}, {4, 6, 1, 5}}, {{4, 4, 5, 9}}},
-        {"later one covers two earlier ones", {{1, 1, 1, 1}, {3, 3, 3, 3}, {0, 9, 0, 9}, {20, 20, 0, 0}},
+        {"later one covers two earlier ones",
+         {{1, 1, 1, 1}, {3, 3, 3, 3}, {0, 9, 0, 9}, {20, 20, 0, 0}},
          {{1, 1, 1, 1}, {3, 3, 3, 3}, {20, 20, 0, 0}}},
         {"earlier one ended above", {{0, 2, 0, 5}, {3, 4, 0, 5}}, {{0, 2, 0, 5}, {3, 4, 0, 5}}},
         {"the same range twice", {{2, 3, 2, 3}, {2, 3, 2, 3}}, {{2, 3, 2, 3}}},
@@ -167,9 +168,11 @@ TEST(MergedRanges, RowAndColumnEditsMoveGrowShrinkAndDrop) {
     ranges.Add({6, 7, 0, 1});  // below
     ranges.Add({0, 0, 0, 1});  // above
     ranges.InsertRows(3, 2);
-    EXPECT_THAT(ranges.ranges(), ElementsAre(CellRange{2, 6, 0, 1}, CellRange{8, 9, 0, 1}, CellRange{0, 0, 0, 1}));
+    EXPECT_THAT(ranges.ranges(),
+                ElementsAre(CellRange{2, 6, 0, 1}, CellRange{8, 9, 0, 1}, CellRange{0, 0, 0, 1}));
     ranges.RemoveRows(5, 8);  // cuts the first, takes the top of the second
-    EXPECT_THAT(ranges.ranges(), ElementsAre(CellRange{2, 4, 0, 1}, CellRange{5, 5, 0, 1}, CellRange{0, 0, 0, 1}));
+    EXPECT_THAT(ranges.ranges(),
+                ElementsAre(CellRange{2, 4, 0, 1}, CellRange{5, 5, 0, 1}, CellRange{0, 0, 0, 1}));
     ranges.RemoveRows(0, 0);  // the third goes
     EXPECT_THAT(ranges.ranges(), ElementsAre(CellRange{1, 3, 0, 1}, CellRange{4, 4, 0, 1}));
     ranges.InsertCols(1, 3);

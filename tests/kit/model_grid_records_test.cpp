@@ -40,8 +40,8 @@ TEST(ColumnSpans, UpdatesSplitSpansAndEqualNeighboursJoin) {
     hiddenWide.hidden = true;
     ColumnAttributes hidden;
     hidden.hidden = true;
-    EXPECT_THAT(spans.spans(),
-                ElementsAre(ColumnSpan{0, 1, hidden}, ColumnSpan{2, 4, hiddenWide}, ColumnSpan{5, 9, Width(20)}));
+    EXPECT_THAT(spans.spans(), ElementsAre(ColumnSpan{0, 1, hidden}, ColumnSpan{2, 4, hiddenWide},
+                                           ColumnSpan{5, 9, Width(20)}));
     // Back to the defaults: the spans go.
     spans.Update(0, 16383, [](ColumnAttributes& a) { a = ColumnAttributes{}; });
     EXPECT_TRUE(spans.spans().empty());
