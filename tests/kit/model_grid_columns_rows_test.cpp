@@ -213,5 +213,28 @@ TEST(ModelGridSizes, ADeletedSheetRefusesGridOperations) {
     EXPECT_THAT(Message(*book), HasSubstr("was deleted"));
 }
 
+TEST(ModelGridSizes, ACopiedSheetTakesTheGridAndKeepsItsOwn) {
+    BookPtr book = NewXlsx();
+    ISheetT* source = book->AddSheet(u"Source", nullptr);
+    ASSERT_TRUE(source->SetCol(1, 1, 30, nullptr, true));
+    ASSERT_TRUE(source->SetRow(2, 40, nullptr, false));
+    ASSERT_TRUE(source->SetMerge(0, 1, 0, 1));
+    ASSERT_TRUE(source->GroupRows(5, 6, true));
+    source->SetGroupSummaryRight(false);
+    ISheetT* copy = book->AddSheet(u"Copy", source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_DOUBLE_EQ(copy->ColWidth(1), 30);
+    EXPECT_TRUE(copy->ColHidden(1));
+    EXPECT_DOUBLE_EQ(copy->RowHeight(2), 40);
+    EXPECT_EQ(copy->MergeSize(), 1);
+    EXPECT_TRUE(copy->RowHidden(5));
+    EXPECT_FALSE(copy->GroupSummaryRight());
+
+    ASSERT_TRUE(copy->SetCol(1, 1, 5, nullptr, false));
+    ASSERT_TRUE(copy->DelMergeByIndex(0));
+    EXPECT_DOUBLE_EQ(source->ColWidth(1), 30);
+    EXPECT_EQ(source->MergeSize(), 1);
+}
+
 }  // namespace
 }  // namespace kit
