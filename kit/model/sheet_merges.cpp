@@ -11,6 +11,8 @@ namespace kit {
 namespace {
 
 std::string RangeLabel(const CellRange& range) {
+    if (range.rowFirst == range.rowLast && range.colFirst == range.colLast)
+        return CellLabel(range.rowFirst, range.colFirst);
     return CellLabel(range.rowFirst, range.colFirst) + ":" + CellLabel(range.rowLast, range.colLast);
 }
 
