@@ -170,7 +170,7 @@ class Sheet final : public ISheetT {
     // The format index a SetCol or SetRow gives (keep: no format given); false with the message set for a
     // format of another book.
     bool ResolveOptionalFormat(IFormatT* format, bool* keep, uint32_t* index);
-    // Raises the outline level of rows or columns by one; shared by GroupRows and GroupCols.
+    // Refuses a group whose rows or columns (`what`) already reach the deepest outline level.
     bool CheckOutlineRoom(uint8_t deepest, const char* what);
     // Insertion and removal of rows or columns, shared by the four operations.
     bool EditGrid(bool rows, int32_t first, int32_t last, bool insert, bool updateNamedRanges);
