@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints the figures of the benchmark runs (Google Benchmark JSON files) and compares them with the targets:
 saving 1M numeric cells at least as fast as libxlsxwriter's constant-memory mode, loading them in under
-1 s, under 24 bytes per numeric cell in a book, QT_Sheet_WriteNum under 1 microsecond per call."""
+1 s, under 24 bytes per numeric cell in a book, QT_Sheet_WriteNum under 1 microsecond per call, saving them with
+1,000 column and 10,000 row records under 5% slower than without, one row inserted at the top of them under 20 ms."""
 import json
 import sys
 
@@ -53,6 +54,8 @@ def main(paths):
     per_cell = figure("BM_KitBytesPerNumericCell", lambda run: run["bytes_per_cell_rss"])
     call_ns = figure("BM_ModuleWriteNumCallback", lambda run: millis(run) * 1e6)
     call_format_ns = figure("BM_ModuleWriteNumCallbackFormatNone", lambda run: millis(run) * 1e6)
+    save_grid = figure("BM_KitSaveNumbersWithGrid")
+    insert_row = figure("BM_KitInsertRowAtTop")
 
     def verdict(ok):
         return "met" if ok else "MISSED"
@@ -71,6 +74,13 @@ def main(paths):
     if call_format_ns is not None:
         print(f"  QT_Sheet_WriteNum per call with the format given as 0: {call_format_ns:.0f} ns "
               f"({verdict(call_format_ns < 1000)})")
+    if save and save_grid:
+        print(f"  save 1M numbers with 1,000 column and 10,000 row records: {save_grid:.0f} ms, "
+              f"{(save_grid / save - 1) * 100:+.1f}% against without, target under +5% "
+              f"({verdict(save_grid < save * 1.05)})")
+    if insert_row is not None:
+        print(f"  insert a row at the top of 1M cells: {insert_row:.2f} ms, target under 20 ms "
+              f"({verdict(insert_row < 20)})")
 
 
 if __name__ == "__main__":

@@ -118,6 +118,7 @@ class BookFiles final : public FileOperations {
         return Guarded(book, [&](const Codec& codec) {
             std::string path = PathOf(filename);
             RequireSheets(book);
+            book.ResolveAutoFitWidths();
             ReplacingFile file(path);
             codec.Write(book, file);
             file.Commit();
@@ -129,6 +130,7 @@ class BookFiles final : public FileOperations {
         return Guarded(book, [&](const Codec& codec) {
             if (data == nullptr || size == nullptr) throw FileError("no place given for the saved data");
             RequireSheets(book);
+            book.ResolveAutoFitWidths();
             std::vector<uint8_t> bytes = codec.WriteBytes(book);
             if (bytes.size() > UINT32_MAX) throw FileError("the workbook is too large to save as data");
             book.rawBuffer() = std::move(bytes);

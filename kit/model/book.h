@@ -142,6 +142,17 @@ class Book final : public IBookT {
     // The object viewing format entry `index` (below the format count).
     IFormatT* FormatObject(uint32_t index);
 
+    // Rows or columns inserted into or removed from `sheet` (book_grid_edit.cpp): `count` > 0 inserts
+    // that many before `first`, < 0 removes -count from `first`. ShiftFormulas makes the formulas of every
+    // sheet follow the cells they name; ShiftBookReferences does the same for what the workbook itself
+    // refers to (named ranges, print areas and titles), when the caller asks for it.
+    void ShiftFormulas(const Sheet& sheet, bool rows, int32_t first, int32_t count);
+    void ShiftBookReferences(const Sheet& sheet, bool rows, int32_t first, int32_t count);
+
+    // Gives every column waiting for an automatic width its width (auto_fit.cpp); codecs call it before
+    // they write the workbook.
+    void ResolveAutoFitWidths();
+
     // Makes the content of `loaded` (a workbook of the same kind that a reader filled) this workbook's
     // content: the sheets, strings, style tables and settings move over; the objects this workbook had
     // handed out are detached and kept alive until Release. `loaded` is left empty.

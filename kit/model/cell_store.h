@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,24 @@ class CellStore {
     bool EraseComment(uint32_t row, uint32_t col);
     // Comments in row, then column order.
     const std::map<uint64_t, Comment>& comments() const { return comments_; }
+
+    // Grid edits (cell_store_grid.cpp): cells, their formulas and comments move together, keeping their
+    // order, in one pass over the rows. The callers check that nothing passes the grid.
+    // Removes the cells, formulas and comments of rows rowFirst..rowLast, columns colFirst..colLast.
+    void EraseRange(uint32_t rowFirst, uint32_t rowLast, uint32_t colFirst, uint32_t colLast);
+    // Moves rows from `at` on down by `count`.
+    void InsertRows(uint32_t at, uint32_t count);
+    // Drops rows first..last and moves the rows after them up.
+    void RemoveRows(uint32_t first, uint32_t last);
+    // Moves columns from `at` on right by `count` (the last column then must fit 16 bits).
+    void InsertCols(uint32_t at, uint32_t count);
+    // Drops columns first..last and moves the columns after them left.
+    void RemoveCols(uint32_t first, uint32_t last);
+    // The last row and the last column holding a cell or a comment; nothing on an empty store.
+    std::optional<uint32_t> LastRowWithContent() const;
+    std::optional<uint32_t> LastColWithContent() const;
+    // Every formula text, to be rewritten in place.
+    std::map<uint64_t, std::u16string>& formulaTexts() { return formulas_; }
 
     friend bool operator==(const CellStore&, const CellStore&);
 

@@ -9,6 +9,7 @@
 
 #include "kit/sheet.h"
 #include "model/cell_store.h"
+#include "model/sheet_grid.h"
 
 namespace kit {
 
@@ -17,6 +18,7 @@ class Book;
 // Everything a copy of a sheet takes over. Whatever a sheet holds beyond its name belongs here.
 struct SheetContent {
     CellStore cells;
+    SheetGrid grid;
 };
 
 class Sheet final : public ISheetT {
@@ -44,6 +46,8 @@ class Sheet final : public ISheetT {
 
     CellStore& cells() { return content_.cells; }
     const CellStore& cells() const { return content_.cells; }
+    SheetGrid& grid() { return content_.grid; }
+    const SheetGrid& grid() const { return content_.grid; }
     SheetContent& content() { return content_; }
     const SheetContent& content() const { return content_; }
 
@@ -78,10 +82,65 @@ class Sheet final : public ISheetT {
     void WriteError(int32_t row, int32_t col, kit::ErrorType error, IFormatT* format) override;
     bool CopyCell(int32_t rowSrc, int32_t colSrc, int32_t rowDst, int32_t colDst) override;
 
+    // ISheetT: columns and rows (sheet_columns_rows.cpp).
+    double ColWidth(int32_t col) override;
+    double RowHeight(int32_t row) override;
+    bool SetCol(int32_t colFirst, int32_t colLast, double width, IFormatT* format, bool hidden) override;
+    bool SetRow(int32_t row, double height, IFormatT* format, bool hidden) override;
+    bool RowHidden(int32_t row) override;
+    bool SetRowHidden(int32_t row, bool hidden) override;
+    bool ColHidden(int32_t col) override;
+    bool SetColHidden(int32_t col, bool hidden) override;
+
+    // ISheetT: merged ranges (sheet_merges.cpp).
+    bool GetMerge(int32_t row, int32_t col, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                  int32_t* colLast) override;
+    bool SetMerge(int32_t rowFirst, int32_t rowLast, int32_t colFirst, int32_t colLast) override;
+    bool DelMerge(int32_t row, int32_t col) override;
+    int32_t MergeSize() override;
+    bool Merge(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+               int32_t* colLast) override;
+    bool DelMergeByIndex(int32_t index) override;
+
+    // ISheetT: outline groups (sheet_outline.cpp).
+    bool GroupRows(int32_t rowFirst, int32_t rowLast, bool collapsed) override;
+    bool GroupCols(int32_t colFirst, int32_t colLast, bool collapsed) override;
+    bool GroupSummaryBelow() override;
+    void SetGroupSummaryBelow(bool below) override;
+    bool GroupSummaryRight() override;
+    void SetGroupSummaryRight(bool right) override;
+
+    // ISheetT: clearing, insertion and removal (sheet_grid_edit.cpp); used range and auto-fit area
+    // (sheet_used_range.cpp).
+    void Clear(int32_t rowFirst, int32_t rowLast, int32_t colFirst, int32_t colLast) override;
+    bool InsertRow(int32_t rowFirst, int32_t rowLast, bool updateNamedRanges) override;
+    bool InsertCol(int32_t colFirst, int32_t colLast, bool updateNamedRanges) override;
+    bool RemoveRow(int32_t rowFirst, int32_t rowLast, bool updateNamedRanges) override;
+    bool RemoveCol(int32_t colFirst, int32_t colLast, bool updateNamedRanges) override;
+    int32_t FirstRow() override;
+    int32_t LastRow() override;
+    int32_t FirstCol() override;
+    int32_t LastCol() override;
+    void SetAutoFitArea(int32_t rowFirst, int32_t colFirst, int32_t rowLast, int32_t colLast) override;
+
+    // Gives the columns waiting for an automatic width the width of their widest cell text in the
+    // auto-fit area (auto_fit.cpp); codecs call it (through Book::ResolveAutoFitWidths) before they write.
+    void ResolveAutoFitWidths();
+    // The width of a column and the height of a row nobody sized, as this sheet's file or its book's
+    // default font gives them.
+    double DefaultColWidth() const;
+    double DefaultRowHeight() const;
+    // The default font's widest digit in pixels: the unit of column widths.
+    int DigitPixels() const;
+
     // Whether an operation may run: false (with the workbook's message set) on a detached sheet.
     bool Usable();
     // Whether (row, col) lies in the workbook's grid; sets the refusal message when not.
     bool CheckCell(int32_t row, int32_t col);
+    // Whether rows or columns first..last lie in the grid with first <= last; sets the refusal message
+    // when not.
+    bool CheckRows(int32_t first, int32_t last);
+    bool CheckCols(int32_t first, int32_t last);
 
   private:
     // A checked write position and the format index the written cell gets; keepFormat when no format
@@ -106,6 +165,15 @@ class Sheet final : public ISheetT {
     uint32_t FormatIndexOf(const Cell* cell) const;
     void GiveFormat(IFormatT** format, const Cell* cell);
     bool WriteFormulaCell(int32_t row, int32_t col, const char16_t* expr, Cell cached, IFormatT* format);
+    // Checks of a range's bounds against the grid (rows or columns); the message names `what`.
+    bool CheckSpan(int32_t first, int32_t last, uint32_t limit, const char* what);
+    // The format index a SetCol or SetRow gives (keep: no format given); false with the message set for a
+    // format of another book.
+    bool ResolveOptionalFormat(IFormatT* format, bool* keep, uint32_t* index);
+    // Refuses a group whose rows or columns (`what`) already reach the deepest outline level.
+    bool CheckOutlineRoom(uint8_t deepest, const char* what);
+    // Insertion and removal of rows or columns, shared by the four operations.
+    bool EditGrid(bool rows, int32_t first, int32_t last, bool insert, bool updateNamedRanges);
 
     Book* book_;
     std::u16string name_;

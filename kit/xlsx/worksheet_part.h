@@ -37,9 +37,9 @@ struct WorksheetReadContext {
     int32_t lastRow = std::numeric_limits<int32_t>::max();
 };
 
-// Fills the sheet's cells. Cells without a reference take the next column (rows without one the next
-// row); shared formulas give each cell its own formula text. A reference outside the grid, a string
-// index past the shared strings or a value that is not a number raises PackageError.
+// Fills the sheet's cells and grid (worksheet_grid.h). Cells without a reference take the next column (rows
+// without one the next row); shared formulas give each cell its own formula text. A reference outside the
+// grid, a string index past the shared strings or a value that is not a number raises PackageError.
 void ReadWorksheet(const std::string& xml, std::string_view partName, Sheet& sheet,
                    WorksheetReadContext& context);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "model/book.h"
 #include "model/cell_ref.h"
@@ -12,6 +13,7 @@
 #include "xlsx/formula_shift.h"
 #include "xlsx/package_error.h"
 #include "xlsx/shared_strings_part.h"
+#include "xlsx/worksheet_grid.h"
 #include "xlsx/xml_pull_parser.h"
 #include "xlsx/xml_reading.h"
 
@@ -67,7 +69,11 @@ class WorksheetReader {
   public:
     WorksheetReader(std::string_view xml, std::string_view partName, Sheet& sheet,
                     WorksheetReadContext& context)
-        : parser_(xml, partName), partName_(NameForMessage(partName)), sheet_(sheet), context_(context) {}
+        : parser_(xml, partName),
+          partName_(NameForMessage(partName)),
+          sheet_(sheet),
+          context_(context),
+          grid_{context.xfMap, sheet.DigitPixels()} {}
 
     void Read() {
         using Token = XmlPullParser::Token;
@@ -78,15 +84,30 @@ class WorksheetReader {
             Token token = parser_.Next();
             if (token == Token::EndElement) break;  // the document element's end
             if (token != Token::StartElement) continue;
-            if (!seenSheetData && parser_.LocalName() == "sheetData") {
+            const std::string_view name = parser_.LocalName();
+            if (!seenSheetData && name == "sheetData") {
                 seenSheetData = true;
                 ReadSheetData();
+            } else if (name == "sheetPr") {
+                ReadSheetProperties(parser_, sheet_.grid());
+            } else if (name == "sheetFormatPr") {
+                ReadSheetFormat(parser_, sheet_.grid(), grid_, sheet_.DefaultRowHeight());
+            } else if (name == "cols") {
+                ReadColumns(parser_, sheet_.grid(), grid_);
+            } else if (name == "mergeCells") {
+                ReadMergedRanges(parser_, merges_);
             } else {
                 parser_.SkipElement();
             }
         }
         while (parser_.Next() != Token::EndOfDocument) {
         }
+        // A partial load keeps the ranges that reach into its rows.
+        std::erase_if(merges_, [&](const CellRange& range) {
+            return static_cast<int64_t>(range.rowLast) < context_.firstRow ||
+                   static_cast<int64_t>(range.rowFirst) > context_.lastRow;
+        });
+        sheet_.grid().merges.AssignDroppingOverlaps(std::move(merges_));
     }
 
   private:
@@ -118,6 +139,9 @@ class WorksheetReader {
                 if (row + 1 >= kMaxRows) Fail("a row number is outside the grid");
                 ++row;
             }
+            const RowAttributes attributes = ReadRowAttributes(parser_, grid_);
+            if (row >= context_.firstRow && row <= context_.lastRow)
+                sheet_.grid().rows.Append({static_cast<uint32_t>(row), attributes});
             ReadRow(row);
         });
     }
@@ -306,6 +330,8 @@ class WorksheetReader {
     std::string partName_;
     Sheet& sheet_;
     WorksheetReadContext& context_;
+    GridReadContext grid_;
+    std::vector<CellRange> merges_;
     CellContent content_;
     std::string piece_;
     std::map<int64_t, SharedFormula> shared_;

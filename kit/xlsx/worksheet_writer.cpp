@@ -15,6 +15,7 @@
 #include "xlsx/package_error.h"
 #include "xlsx/rich_text.h"
 #include "xlsx/shared_strings_part.h"
+#include "xlsx/worksheet_grid.h"
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
 
@@ -147,15 +148,56 @@ void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cel
     markup.FlushTo(xml);
 }
 
-void WriteRow(XmlWriter& xml, const Sheet& sheet, const RowCells& row, SharedStringsCollector& strings) {
+// A row's start tag with its attributes, its cells (none for a row that carries only attributes) and its
+// end tag.
+void WriteRow(XmlWriter& xml, const Sheet& sheet, uint32_t row, const std::vector<Cell>* cells,
+              const RowAttributes& attributes, SharedStringsCollector& strings) {
     CellMarkup markup;
     markup.Add("<row r=\"");
-    markup.AddInt(int64_t{row.row} + 1);
-    markup.Add(row.cells.empty() ? "\"/>" : "\">");
+    markup.AddInt(int64_t{row} + 1);
+    markup.Add("\"");
+    if (attributes.format != 0) {
+        markup.Add(" s=\"");
+        markup.AddInt(attributes.format);
+        markup.Add("\" customFormat=\"1\"");
+    }
     markup.FlushTo(xml);
-    if (row.cells.empty()) return;
-    for (const Cell& cell : row.cells) WriteCell(xml, sheet, row.row, cell, strings);
+    if (attributes.customHeight) {
+        markup.Add(" ht=\"");
+        markup.AddDouble(attributes.height);
+        markup.Add("\" customHeight=\"1\"");
+    }
+    if (attributes.hidden) markup.Add(" hidden=\"1\"");
+    if (attributes.outlineLevel > 0) {
+        markup.Add(" outlineLevel=\"");
+        markup.AddInt(attributes.outlineLevel);
+        markup.Add("\"");
+    }
+    if (attributes.collapsed) markup.Add(" collapsed=\"1\"");
+    const bool empty = !cells || cells->empty();
+    markup.Add(empty ? "/>" : ">");
+    markup.FlushTo(xml);
+    if (empty) return;
+    for (const Cell& cell : *cells) WriteCell(xml, sheet, row, cell, strings);
     xml.Raw("</row>");
+}
+
+// The rows in order: those holding cells and those carrying only attributes, each once.
+void WriteSheetData(XmlWriter& xml, const Sheet& sheet, SharedStringsCollector& strings) {
+    const auto& rows = sheet.cells().rows();
+    const auto& records = sheet.grid().rows.records();
+    auto row = rows.begin();
+    auto record = records.begin();
+    const RowAttributes plain;
+    while (row != rows.end() || record != records.end()) {
+        const bool takeRow = row != rows.end() && (record == records.end() || row->row <= record->row);
+        const bool takeRecord = record != records.end() && (row == rows.end() || record->row <= row->row);
+        const uint32_t number = takeRow ? row->row : record->row;
+        WriteRow(xml, sheet, number, takeRow ? &row->cells : nullptr, takeRecord ? record->attributes : plain,
+                 strings);
+        if (takeRow) ++row;
+        if (takeRecord) ++record;
+    }
 }
 
 // What a sheet's part is expected to take, so its text is not copied as it grows: cells of numbers
@@ -173,6 +215,7 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
     xml.Open("worksheet");
     xml.Attr("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
     xml.Attr("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+    WriteSheetProperties(xml, sheet);
     WriteDimension(xml, sheet.cells());
     xml.Open("sheetViews");
     xml.Open("sheetView");
@@ -180,12 +223,12 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
     xml.Attr("workbookViewId", "0");
     xml.Close();
     xml.Close();
-    xml.Open("sheetFormatPr");
-    xml.Attr("defaultRowHeight", "15");
-    xml.Close();
+    WriteSheetFormat(xml, sheet);
+    WriteColumns(xml, sheet);
     xml.Open("sheetData");
-    for (const RowCells& row : sheet.cells().rows()) WriteRow(xml, sheet, row, context.strings);
+    WriteSheetData(xml, sheet, context.strings);
     xml.Close();
+    WriteMergedRanges(xml, sheet);
     xml.Open("pageMargins");
     xml.Attr("left", "0.7");
     xml.Attr("right", "0.7");

@@ -20,6 +20,11 @@ std::vector<ZipEntry> SampleEntries() {
         sheet->WriteBool(row, 3, row % 2 == 0, nullptr, ErrorType::NoError);
     }
     sheet->WriteComment(1, 1, u"note", u"me", 100, 50);
+    sheet->SetCol(0, 2, 14, nullptr, false);
+    sheet->SetRow(3, 22, nullptr, true);
+    sheet->SetMerge(6, 7, 0, 1);
+    sheet->GroupRows(8, 9, true);
+    sheet->SetGroupSummaryBelow(false);
     book->AddSheet(u"Two", nullptr)->WriteError(0, 0, ErrorType::Ref, nullptr);
     const uint8_t* data = nullptr;
     uint32_t size = 0;

@@ -58,6 +58,73 @@ class ISheetT {
     // same sheet. An empty source cell is refused (the destination stays as it was).
     virtual bool CopyCell(int32_t rowSrc, int32_t colSrc, int32_t rowDst, int32_t colDst) = 0;
 
+    // Columns and rows. Widths are in characters of the default font's digit (the unit spreadsheet
+    // programs show), heights in points. A column or row never given a width or height reads as the
+    // sheet's default (8.43 characters; 15 points for an XLSX book's Calibri 11, 12.75 for an XLS book's
+    // Arial 10). Widths are 0-255 characters, or -1 for a width fitted to the column's widest cell text
+    // in the auto-fit area when the book is saved (it reads as -1 until then); heights are 0-409 points.
+    // A null format keeps the format the columns or the row had; the default format (format 0) removes
+    // it. SetCol and SetRow set the hidden state as given.
+    virtual double ColWidth(int32_t col) = 0;
+    virtual double RowHeight(int32_t row) = 0;
+    virtual bool SetCol(int32_t colFirst, int32_t colLast, double width, IFormatT* format, bool hidden) = 0;
+    virtual bool SetRow(int32_t row, double height, IFormatT* format, bool hidden) = 0;
+    virtual bool RowHidden(int32_t row) = 0;
+    virtual bool SetRowHidden(int32_t row, bool hidden) = 0;
+    virtual bool ColHidden(int32_t col) = 0;
+    virtual bool SetColHidden(int32_t col, bool hidden) = 0;
+
+    // Merged ranges (bounds inclusive). No two merged ranges overlap: a range that would is refused.
+    // Indexes count the ranges in the order they were made (file order for a loaded sheet); deleting a
+    // range moves the ones after it down by one. Out pointers may be null; they are written only when
+    // the answer is true. A cell that no range holds and an index past the end are refused.
+    virtual bool GetMerge(int32_t row, int32_t col, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                          int32_t* colLast) = 0;
+    virtual bool SetMerge(int32_t rowFirst, int32_t rowLast, int32_t colFirst, int32_t colLast) = 0;
+    virtual bool DelMerge(int32_t row, int32_t col) = 0;
+    virtual int32_t MergeSize() = 0;
+    virtual bool Merge(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                       int32_t* colLast) = 0;
+    virtual bool DelMergeByIndex(int32_t index) = 0;
+
+    // Outline groups: each row or column of the range goes one outline level deeper (at most 7; a range
+    // that holds a row or column already at level 7 is refused). collapsed hides the range and marks
+    // the summary row (below the group, or above it when GroupSummaryBelow is false) or summary column
+    // (right of it, or left when GroupSummaryRight is false) collapsed.
+    virtual bool GroupRows(int32_t rowFirst, int32_t rowLast, bool collapsed) = 0;
+    virtual bool GroupCols(int32_t colFirst, int32_t colLast, bool collapsed) = 0;
+    virtual bool GroupSummaryBelow() = 0;
+    virtual void SetGroupSummaryBelow(bool below) = 0;
+    virtual bool GroupSummaryRight() = 0;
+    virtual void SetGroupSummaryRight(bool right) = 0;
+
+    // Removes the cells of the range: values, formulas, formats and comments. The range is clamped to
+    // the workbook's grid, so the bounds of the XLSX grid clear a whole XLS sheet; a range that starts
+    // outside the grid or is inverted is refused.
+    virtual void Clear(int32_t rowFirst, int32_t rowLast, int32_t colFirst, int32_t colLast) = 0;
+
+    // Inserts rows or columns first..last before `first`, or removes them. Cells, row and column
+    // records, merged ranges and comments move; the formulas of every sheet of the workbook follow the
+    // cells they refer to, and a reference to a removed cell becomes #REF!. A merged range that takes in
+    // the insertion grows; one that loses rows or columns shrinks, and goes when it loses them all.
+    // updateNamedRanges makes the workbook's named ranges and print areas and titles follow too. An
+    // insertion that would push a cell, a comment or a merged range past the grid is refused.
+    virtual bool InsertRow(int32_t rowFirst, int32_t rowLast, bool updateNamedRanges) = 0;
+    virtual bool InsertCol(int32_t colFirst, int32_t colLast, bool updateNamedRanges) = 0;
+    virtual bool RemoveRow(int32_t rowFirst, int32_t rowLast, bool updateNamedRanges) = 0;
+    virtual bool RemoveCol(int32_t colFirst, int32_t colLast, bool updateNamedRanges) = 0;
+
+    // The used range: the first row and column holding a cell, and one past the last; 0 and 0 on a
+    // sheet without cells. A blank cell that carries a format counts, as in spreadsheet programs.
+    virtual int32_t FirstRow() = 0;
+    virtual int32_t LastRow() = 0;
+    virtual int32_t FirstCol() = 0;
+    virtual int32_t LastCol() = 0;
+
+    // The cells that automatic column widths measure (bounds inclusive); -1 for rowLast or colLast
+    // means up to the last used row or column. The whole sheet until set.
+    virtual void SetAutoFitArea(int32_t rowFirst, int32_t colFirst, int32_t rowLast, int32_t colLast) = 0;
+
   protected:
     virtual ~ISheetT() = default;
 };

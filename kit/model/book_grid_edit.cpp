@@ -1,0 +1,36 @@
+// What a row or column edit of one sheet changes elsewhere in the workbook: the formulas of every
+// sheet, and (when asked) the workbook's own references.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formula/formula.h"
+#include "model/book.h"
+#include "model/sheet.h"
+
+namespace kit {
+
+void Book::ShiftFormulas(const Sheet& sheet, bool rows, int32_t first, int32_t count) {
+    const GridLimits grid = limits();
+    const formula::GridEdit edit{sheet.name(),
+                                 rows ? formula::GridAxis::Rows : formula::GridAxis::Cols,
+                                 first,
+                                 count,
+                                 static_cast<int32_t>(grid.rows),
+                                 static_cast<int32_t>(grid.columns)};
+    // Every new text is made before any is stored, so running out of memory changes no formula.
+    std::vector<std::pair<std::u16string*, std::u16string>> changed;
+    for (const auto& each : sheets_) {
+        for (auto& [key, text] : each->cells().formulaTexts()) {
+            std::u16string edited = formula::ApplyGridEdit(text, each->name(), edit);
+            if (edited != text) changed.emplace_back(&text, std::move(edited));
+        }
+    }
+    for (auto& [text, edited] : changed) *text = std::move(edited);
+}
+
+// The workbook keeps no named ranges, print areas or print titles yet; they join here as they come,
+// so that InsertRow and its kin move them when their caller asks.
+void Book::ShiftBookReferences(const Sheet& /*sheet*/, bool /*rows*/, int32_t /*first*/, int32_t /*count*/) {}
+
+}  // namespace kit
