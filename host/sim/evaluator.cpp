@@ -71,9 +71,13 @@ LineOutcome Evaluator::Evaluate(const Expr& expr) {
 LineOutcome Evaluator::CallFunction(const Expr& call) {
     const bool hostFile = call.text == "HostFile";
     const bool hostExport = call.text == "HostExport";
-    // An unknown name stops the line before any of its arguments runs.
-    if (!hostFile && !hostExport && host_.Find(call.text) == nullptr) {
-        throw ScriptError(call.line, call.column, "unknown function " + call.text);
+    // The function is found once, and an unknown name stops the line before any of its arguments runs.
+    const fmwrapper::Registration* registration = nullptr;
+    const uint64_t tableVersion = fmwrapper::RegistrationsVersion();
+    if (!hostFile && !hostExport) {
+        registration = host_.Find(call.text);
+        if (registration == nullptr)
+            throw ScriptError(call.line, call.column, "unknown function " + call.text);
     }
 
     std::vector<fmx_Data> args;
@@ -82,8 +86,12 @@ LineOutcome Evaluator::CallFunction(const Expr& call) {
 
     if (hostFile) return CallHostFile(call, args);
     if (hostExport) return CallHostExport(call, args);
+    // A nested call may have changed the registration table (a module may register or unregister at any
+    // time); only then is the function found again, so the pointer used always points into the table.
+    if (fmwrapper::RegistrationsVersion() != tableVersion) registration = host_.Find(call.text);
     try {
-        CallOutcome result = host_.Call(call.text, std::move(args));
+        if (registration == nullptr) throw HostError("unknown function " + call.text);
+        CallOutcome result = host_.Call(*registration, std::move(args));
         return LineOutcome{result.code, std::move(result.result)};
     } catch (const HostError& error) {
         throw ScriptError(call.line, call.column, error.what());

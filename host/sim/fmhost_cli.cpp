@@ -100,8 +100,9 @@ std::string ReadScript(const std::string& source, std::istream& in) {
 
 // The value a function without arguments gives, for the error line after a failed call.
 std::string AskModule(Host& host, const char* function) {
-    if (host.Find(function) == nullptr) return std::string("(") + function + " is not registered)";
-    return FormatValue(host.Call(function, {}).result);
+    const fmwrapper::Registration* registration = host.Find(function);
+    if (registration == nullptr) return std::string("(") + function + " is not registered)";
+    return FormatValue(host.Call(*registration, {}).result);
 }
 
 void PrintOutcome(Host& host, const LineOutcome& outcome, std::ostream& out) {

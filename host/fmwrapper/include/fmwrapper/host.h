@@ -90,6 +90,9 @@ const std::map<int16_t, Registration>& Registrations();
 // Every UnRegister call in the order it arrived (accepted or not).
 const std::vector<int16_t>& Unregistrations();
 std::optional<Registration> FindRegistration(int16_t id);
+// Changes whenever the table changes (a registration added, replaced or removed, the table cleared), so a
+// host that keeps an index of the table knows when to rebuild it.
+uint64_t RegistrationsVersion();
 std::map<int16_t, Registration> RegistrationsSnapshot();
 std::vector<int16_t> UnregistrationsSnapshot();
 // Empties the table and the log of unregistrations.
@@ -104,7 +107,10 @@ void SetRefuseRegistrations(bool refuse);  // every registration answers kRegist
 // fault; n below 1 or code 0 only disarms.
 void FailNthCall(int32_t n, int32_t code);
 void ClearFaults();
-uint64_t CallCount();  // FM_* calls since the process started
+// The FM_* calls the calling thread has made since it started; the difference of two readings is the
+// number of host calls an operation made on this thread. Counting is a plain per-thread increment, so
+// it costs next to nothing whether or not anyone reads it.
+uint64_t CallCount();
 
 // Helpers for building arguments and reading results.
 fmx_Data NumberValue(double value);
