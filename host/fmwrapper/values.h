@@ -1,6 +1,6 @@
 // How the host reads one calculation value as each kind an argument getter asks for. A converted
-// value is kept in the value's view fields, so the pointer handed out stays valid until the value
-// is changed or destroyed.
+// value is kept in the value's views, so the pointer handed out stays valid until the value is
+// destroyed (a later read of the value rewrites what it points to).
 #pragma once
 
 #include <fmwrapper/host.h>

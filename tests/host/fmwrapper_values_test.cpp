@@ -151,6 +151,30 @@ TEST(FmwrapperValues, ConvertedValuesStayValidWhileOtherArgumentsAreRead) {
     EXPECT_EQ(secondText->units, u"8");
 }
 
+TEST(FmwrapperValues, ACopiedValueReadsAsAnotherKindOnItsOwn) {
+    fmx_DataVect args;
+    args.values.push_back(fmwrapper::NumberValue(1.5));
+    const fmx::DataVect vect(&args);
+    const fmx_Text* original = vect.AtAsText(0);
+    EXPECT_EQ(original->units, u"1.5");
+
+    // A copy converts into views of its own: reading it leaves the original's pointer as it was.
+    fmx_DataVect copies;
+    copies.values.push_back(args.values[0]);
+    copies.values[0].number.value = 7;
+    const fmx_Text* copied = fmx::DataVect(&copies).AtAsText(0);
+    EXPECT_NE(copied, original);
+    EXPECT_EQ(copied->units, u"7");
+    EXPECT_EQ(original->units, u"1.5");
+
+    // A value assigned another one keeps its views where they are; the next read fills them anew.
+    args.values[0] = fmwrapper::TextValue(u"42 apples");
+    EXPECT_EQ(vect.AtAsNumber(0).AsLong(), 42);
+    args.values[0] = fmwrapper::NumberValue(0.25);
+    EXPECT_EQ(vect.AtAsText(0), original);
+    EXPECT_EQ(original->units, u"0.25");
+}
+
 TEST(FmwrapperValues, SettersReplaceTheWholeValueWithItsNativeType) {
     fmx_Data result = fmwrapper::ContainerValue(FileContainer(u"old.bin"));
     fmx::Data data(&result);

@@ -40,6 +40,39 @@ struct fmx_BinaryData {
     std::vector<fmx_Stream> streams;
 };
 
+namespace fmwrapper {
+
+// A value read as another kind than its own, as DataVect's AtAs* calls hand it out.
+struct ValueViews {
+    fmx_Text text;
+    fmx_FixPt number;
+    fmx_BinaryData container;
+};
+
+// The views of one value, made on its first read as another kind and kept with the value, so a pointer
+// handed out stays valid while the value lives. Most values are never read so, and then carry one
+// empty pointer. A copied or moved value starts without views; an assigned value keeps its own, whose
+// pointers stay valid (their contents are rewritten by the next read).
+class ViewCache {
+  public:
+    ViewCache() = default;
+    ViewCache(const ViewCache&) noexcept {}
+    ViewCache(ViewCache&&) noexcept {}
+    ViewCache& operator=(const ViewCache&) noexcept { return *this; }
+    ViewCache& operator=(ViewCache&&) noexcept { return *this; }
+    ~ViewCache() = default;
+
+    ValueViews& Get() const {
+        if (!views_) views_ = std::make_unique<ValueViews>();
+        return *views_;
+    }
+
+  private:
+    mutable std::unique_ptr<ValueViews> views_;
+};
+
+}  // namespace fmwrapper
+
 // One calculation value. Conversions between kinds follow the host's rules (fmwrapper/values.cpp).
 // A value made by the helpers below or by a Data setter has its kind and native type set.
 struct fmx_Data {
@@ -49,10 +82,7 @@ struct fmx_Data {
     fmx_FixPt number;
     fmx_Text text;
     fmx_BinaryData container;
-    // Views handed out by DataVect's AtAs* calls; kept here so the pointers stay valid for the call.
-    mutable fmx_Text textView;
-    mutable fmx_FixPt numberView;
-    mutable fmx_BinaryData containerView;
+    fmwrapper::ViewCache views;  // what DataVect's AtAs* calls handed out for this value
 };
 
 struct fmx_DataVect {
