@@ -86,8 +86,8 @@ TEST(FmhostScript, FailuresStopWithAMessageAndExitCode1) {
         std::string message;
     };
     const Case cases[] = {
-        // Syntax errors are found before anything runs.
-        {"TM_Add ( 1 ; 2 )\nTM_Add ( 1 ; 2\n", "",
+        // Lines run as they are read: what stands before a syntax error has run, nothing after it.
+        {"TM_Add ( 1 ; 2 )\nTM_Add ( 1 ; 2\nTM_Add ( 5 ; 5 )\n", "0\t3\n",
          "-: syntax error at line 2, column 15: expected ';' or ')'"},
         {"TM_Add ( 1 ; 2 )\nTM_Nope\nTM_Add ( 1 ; 2 )\n", "0\t3\n",
          "-: line 2, column 1: unknown function TM_Nope"},
