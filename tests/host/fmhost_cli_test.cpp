@@ -224,6 +224,15 @@ TEST(FmhostUsage, MissingScriptFileIsAFailure) {
     EXPECT_NE(run.err.find("cannot open script /nonexistent/script.fmcalc"), std::string::npos) << run.err;
 }
 
+TEST(FmhostUsage, AScriptThatCannotBeReadIsAFailure) {
+    // A directory opens but gives no bytes: that is a failure, not an empty script.
+    const std::string directory = fs::path(testing::TempDir()).string();
+    const FmhostRun run = Fmhost({"--module", kTestModule, directory});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("fmhost: cannot read script " + directory), std::string::npos) << run.err;
+}
+
 // The built command itself: arguments, standard input and exit status.
 TEST(FmhostCommand, RunsAScriptFromStandardInput) {
     const std::string command =
