@@ -122,9 +122,8 @@ int RunScript(const Options& options, std::istream& in, std::ostream& out, std::
     // later line stops it.
     ScriptReader reader(source, name);
     while (true) {
-        const Statement* statement = nullptr;
         try {
-            statement = reader.Next();
+            const Statement* statement = reader.Next();
             if (statement == nullptr) return kExitOk;
             PrintOutcome(host, evaluator.Run(*statement), out);
         } catch (const ParseError& error) {
