@@ -163,6 +163,20 @@ void BM_ModuleWriteNumHostCall(benchmark::State& state) {
 }
 BENCHMARK(BM_ModuleWriteNumHostCall)->Unit(benchmark::kNanosecond);
 
+// One SDK call through the stand-in with no fault armed: reading a number argument, the call the plug-in
+// makes most. QT_Sheet_WriteNum makes about twenty SDK calls (host_calls above), so this is the host's
+// share of a call's time, call by call.
+void BM_HostSdkCall(benchmark::State& state) {
+    fmx_DataVect arguments;
+    arguments.values = {fmwrapper::NumberValue(1.5)};
+    for (auto _ : state) {
+        fmx_ErrorRecord err{1, kFmxErrorOk};
+        benchmark::DoNotOptimize(FM_DataVect_AtAsNumber(&arguments, 0, &err));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HostSdkCall)->Unit(benchmark::kNanosecond);
+
 // One script line as fmhost runs it, without reading or writing a file: parse, evaluate (the variable,
 // the literals, the call through the stand-in) and format the result line. The host's share of a script
 // is this figure less the callback's.

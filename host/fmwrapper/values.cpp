@@ -152,7 +152,7 @@ const fmx_Text& ReadAsText(const fmx_Data& data) {
     return view;
 }
 
-const fmx_FixPt& ReadAsNumber(const fmx_Data& data) {
+const fmx_FixPt& ConvertToNumber(const fmx_Data& data) {
     if (data.kind == fmx_Data::Kind::Number) return data.number;
     if (data.kind != fmx_Data::Kind::Text) Refuse();
     const std::optional<double> number = TextToNumber(data.text.units);

@@ -8,8 +8,13 @@
 namespace fmwrapper::detail {
 
 const fmx_Text& ReadAsText(const fmx_Data& data);
-// Refuses a value that holds no number (a text without one, a container, an empty value).
-const fmx_FixPt& ReadAsNumber(const fmx_Data& data);
+// The value as a number; refuses a value that holds no number (a text without one, a container, an
+// empty value).
+const fmx_FixPt& ConvertToNumber(const fmx_Data& data);
+// The same, with a number value (the common argument) answered here without a further call.
+inline const fmx_FixPt& ReadAsNumber(const fmx_Data& data) {
+    return data.kind == fmx_Data::Kind::Number ? data.number : ConvertToNumber(data);
+}
 bool ReadAsBoolean(const fmx_Data& data);
 const fmx_BinaryData& ReadAsContainer(const fmx_Data& data);
 
