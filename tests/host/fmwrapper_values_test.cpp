@@ -203,6 +203,17 @@ TEST(FmwrapperValues, SettersReplaceTheWholeValueWithItsNativeType) {
     EXPECT_EQ(result.nativeType, kFmxDataBinary);
     ASSERT_EQ(result.container.streams.size(), 1u);
     EXPECT_EQ(result.container.streams[0].bytes, (std::vector<uint8_t>{0x89, 'P'}));
+
+    // A number set over a text keeps nothing of the text, and its precision is the number's own.
+    EXPECT_TRUE(data.SetAsText(text, fmx::Locale()));
+    fmx::FixPt precise(0, 4);
+    precise.AssignDouble(-7.75);
+    EXPECT_TRUE(data.SetAsNumber(precise));
+    EXPECT_EQ(result.kind, fmx_Data::Kind::Number);
+    EXPECT_EQ(result.number.value, -7.75);
+    EXPECT_EQ(result.number.precision, 4);
+    EXPECT_TRUE(result.text.units.empty());
+    EXPECT_EQ(fmwrapper::DataAsText(result), u"-7.75");
 }
 
 TEST(FmwrapperValues, SetAsTextRequiresALocaleAndKeepsTheOldValueWhenRefused) {
