@@ -4,14 +4,19 @@
 // the call's, not the building of its arguments.
 #include <benchmark/benchmark.h>
 #include <fmwrapper/host.h>
+#include <sim/evaluator.h>
 #include <sim/host.h>
+#include <sim/output_format.h>
+#include <sim/script_parser.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_support.h"
+#include "fmhost_script.h"
 
 namespace hqbench {
 namespace {
@@ -75,6 +80,14 @@ struct CellCursor {
     }
 };
 
+// The FM_* calls one call made (the SDK calls of the plug-in plus any of the stand-in), from the host's
+// per-thread call counter read before the loop.
+void ReportHostCalls(benchmark::State& state, uint64_t callsBefore) {
+    if (state.iterations() == 0) return;
+    state.counters["host_calls"] = benchmark::Counter(
+        static_cast<double>(fmwrapper::CallCount() - callsBefore), benchmark::Counter::kAvgIterations);
+}
+
 std::unique_ptr<ModuleSession> StartSession(benchmark::State& state) {
     try {
         return std::make_unique<ModuleSession>();
@@ -96,6 +109,7 @@ void RunWriteNumCallback(benchmark::State& state, bool withFormatArgument) {
     fmx_ExprEnv environment;
     fmx_Data result;
     CellCursor cell;
+    const uint64_t hostCallsBefore = fmwrapper::CallCount();
     for (auto _ : state) {
         arguments.values[1].number.value = cell.row;
         arguments.values[2].number.value = cell.col;
@@ -108,6 +122,7 @@ void RunWriteNumCallback(benchmark::State& state, bool withFormatArgument) {
         cell.Next();
     }
     state.SetItemsProcessed(state.iterations());
+    ReportHostCalls(state, hostCallsBefore);
 }
 
 // QT_Sheet_WriteNum ( sheet ; row ; col ; value ): the common call, without the optional format.
@@ -131,6 +146,7 @@ void BM_ModuleWriteNumHostCall(benchmark::State& state) {
     const int16_t id = session->WriteNum().id;
     std::vector<fmx_Data> arguments = session->WriteNumArguments();
     CellCursor cell;
+    const uint64_t hostCallsBefore = fmwrapper::CallCount();
     for (auto _ : state) {
         arguments[1].number.value = cell.row;
         arguments[2].number.value = cell.col;
@@ -143,8 +159,59 @@ void BM_ModuleWriteNumHostCall(benchmark::State& state) {
         cell.Next();
     }
     state.SetItemsProcessed(state.iterations());
+    ReportHostCalls(state, hostCallsBefore);
 }
 BENCHMARK(BM_ModuleWriteNumHostCall)->Unit(benchmark::kNanosecond);
+
+// One SDK call through the stand-in with no fault armed: reading a number argument, the call the plug-in
+// makes most. QT_Sheet_WriteNum makes about twenty SDK calls (host_calls above), so this is the host's
+// share of a call's time, call by call.
+void BM_HostSdkCall(benchmark::State& state) {
+    fmx_DataVect arguments;
+    arguments.values = {fmwrapper::NumberValue(1.5)};
+    for (auto _ : state) {
+        fmx_ErrorRecord err{1, kFmxErrorOk};
+        benchmark::DoNotOptimize(FM_DataVect_AtAsNumber(&arguments, 0, &err));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_HostSdkCall)->Unit(benchmark::kNanosecond);
+
+// One script line as fmhost runs it, without reading or writing a file: parse, evaluate (the variable,
+// the literals, the call through the stand-in) and format the result line. The host's share of a script
+// is this figure less the callback's.
+void BM_FmhostRunLine(benchmark::State& state) {
+    std::unique_ptr<ModuleSession> session = StartSession(state);
+    if (!session) return;
+    sim::Evaluator evaluator(session->Host());
+    sim::Statement statement;
+    const auto run = [&](std::string_view line) {
+        if (!sim::ParseLineInto(line, 1, statement)) throw std::logic_error("not a statement");
+        return evaluator.Run(statement);
+    };
+    try {
+        run("$book = QT_XlCreateXMLBook");
+        run("$sheet = QT_Book_AddSheet ( $book ; \"Numbers\" )");
+    } catch (const std::exception& failure) {
+        state.SkipWithError(failure.what());
+        return;
+    }
+    const std::vector<std::string> lines = WriteNumScriptLines(4096);
+    size_t next = 0;
+    std::string shown;
+    for (auto _ : state) {
+        const sim::LineOutcome outcome = run(lines[next]);
+        shown = sim::FormatValue(outcome.value);
+        benchmark::DoNotOptimize(shown.data());
+        if (outcome.code != 0) {
+            state.SkipWithError(("QT_Sheet_WriteNum failed: " + session->LastError()).c_str());
+            break;
+        }
+        if (++next == lines.size()) next = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FmhostRunLine)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace hqbench

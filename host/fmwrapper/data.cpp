@@ -27,10 +27,12 @@ bool FM_Data_SetAsNumber(fmx_Data* self, const fmx_FixPt* number, int32_t native
     return Guard(err, false, [&] {
         fmx_Data& data = Require(self);
         const fmx_FixPt& source = Require(number);
-        fmx_Data value = fmwrapper::NumberValue(source.value);
-        value.number.precision = source.precision;
-        value.nativeType = nativeType;
-        data = std::move(value);
+        // Field by field rather than through a whole new value: every number result passes here.
+        data.kind = fmx_Data::Kind::Number;
+        data.nativeType = nativeType;
+        data.number = source;
+        data.text.units.clear();
+        data.container.streams.clear();
         return true;
     });
 }

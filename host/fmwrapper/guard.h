@@ -5,6 +5,7 @@
 
 #include <fmx/abi.h>
 
+#include <atomic>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -33,8 +34,24 @@ T* NonNull(T* pointer) {
     return pointer;
 }
 
-// Counts one FM_* call and answers the code of a fault injected for it, or 0 (faults.cpp).
-int32_t TakeInjectedFault();
+// The armed fault (its call number and code in one word), 0 when none is armed; and the FM_* calls this
+// thread has made. Hidden, so the library reads them directly rather than through its symbol table; the
+// counter uses the initial-exec model, one thread-pointer-relative add. Defined in faults.cpp.
+[[gnu::visibility("hidden")]] extern constinit std::atomic<uint64_t> gArmedFault;
+[[gnu::visibility("hidden"),
+  gnu::tls_model("initial-exec")]] extern constinit thread_local uint64_t tCallsOfThisThread;
+
+// The slow path while a fault is armed: numbers the call across threads and answers the fault's code
+// for the call it names, else 0 (faults.cpp).
+[[gnu::visibility("hidden")]] int32_t TakeArmedFault();
+
+// Counts one FM_* call and answers the code of a fault injected for it, or 0.
+inline int32_t TakeInjectedFault() {
+    ++tCallsOfThisThread;
+    if (gArmedFault.load(std::memory_order_relaxed) == 0) [[likely]]
+        return kFmxErrorOk;
+    return TakeArmedFault();
+}
 
 // The record the call reports into: the caller's, or a scratch one when it passed none.
 class ReportTo {

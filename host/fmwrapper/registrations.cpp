@@ -2,6 +2,7 @@
 // keeps it whole when modules register from several threads.
 #include <fmwrapper/host.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "registry.h"
@@ -14,6 +15,7 @@ struct RegistrationTable {
     std::map<int16_t, Registration> byId;
     std::vector<int16_t> unregistered;
     bool refusing = false;
+    std::atomic<uint64_t> version{0};  // bumped under the mutex by every change
 };
 
 RegistrationTable& Table() {
@@ -29,6 +31,10 @@ const std::map<int16_t, Registration>& Registrations() {
 
 const std::vector<int16_t>& Unregistrations() {
     return Table().unregistered;
+}
+
+uint64_t RegistrationsVersion() {
+    return Table().version.load(std::memory_order_acquire);
 }
 
 std::optional<Registration> FindRegistration(int16_t id) {
@@ -56,6 +62,7 @@ void ClearRegistrations() {
     std::lock_guard lock(table.mutex);
     table.byId.clear();
     table.unregistered.clear();
+    table.version.fetch_add(1, std::memory_order_release);
 }
 
 void SetRefuseRegistrations(bool refuse) {
@@ -72,6 +79,7 @@ fmx_errcode AddRegistration(Registration registration) {
     if (table.refusing) return kRegistrationRefused;
     const int16_t id = registration.id;
     table.byId.insert_or_assign(id, std::move(registration));
+    table.version.fetch_add(1, std::memory_order_release);
     return 0;
 }
 
@@ -79,7 +87,9 @@ fmx_errcode RemoveRegistration(int16_t id) {
     RegistrationTable& table = Table();
     std::lock_guard lock(table.mutex);
     table.unregistered.push_back(id);
-    return table.byId.erase(id) > 0 ? 0 : kNotRegistered;
+    if (table.byId.erase(id) == 0) return kNotRegistered;
+    table.version.fetch_add(1, std::memory_order_release);
+    return 0;
 }
 
 }  // namespace detail

@@ -59,8 +59,8 @@ std::u16string NumberToText(double value) {
 
     std::string out = value < 0 ? "-" : "";
     if (exponent >= 21 || exponent < -7) {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += digits[0];
+        if (digits.size() > 1) out.append(".").append(digits, 1);
         out += exponent < 0 ? "e-" : "e+";
         out += std::to_string(std::abs(exponent));
     } else if (exponent >= 0) {
@@ -68,10 +68,10 @@ std::u16string NumberToText(double value) {
         if (digits.size() <= whole) {
             out += digits + std::string(whole - digits.size(), '0');
         } else {
-            out += digits.substr(0, whole) + "." + digits.substr(whole);
+            out.append(digits, 0, whole).append(".").append(digits, whole);
         }
     } else {
-        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        out.append("0.").append(static_cast<size_t>(-exponent - 1), '0').append(digits);
     }
     return Ascii(out);
 }
@@ -139,25 +139,27 @@ const fmx_Text& ReadAsText(const fmx_Data& data) {
         case fmx_Data::Kind::Text:
             return data.text;
         case fmx_Data::Kind::Number:
-            data.textView.units = NumberToText(data.number.value);
-            return data.textView;
+            data.views.Get().text.units = NumberToText(data.number.value);
+            return data.views.Get().text;
         case fmx_Data::Kind::Container:
-            data.textView.units = ContainerFileName(data.container);
-            return data.textView;
+            data.views.Get().text.units = ContainerFileName(data.container);
+            return data.views.Get().text;
         case fmx_Data::Kind::Empty:
             break;
     }
-    data.textView.units.clear();
-    return data.textView;
+    fmx_Text& view = data.views.Get().text;
+    view.units.clear();
+    return view;
 }
 
-const fmx_FixPt& ReadAsNumber(const fmx_Data& data) {
+const fmx_FixPt& ConvertToNumber(const fmx_Data& data) {
     if (data.kind == fmx_Data::Kind::Number) return data.number;
     if (data.kind != fmx_Data::Kind::Text) Refuse();
     const std::optional<double> number = TextToNumber(data.text.units);
     if (!number) Refuse();
-    data.numberView = fmx_FixPt{*number, fmx_FixPt{}.precision};
-    return data.numberView;
+    fmx_FixPt& view = data.views.Get().number;
+    view = fmx_FixPt{*number, fmx_FixPt{}.precision};
+    return view;
 }
 
 bool ReadAsBoolean(const fmx_Data& data) {
@@ -178,8 +180,9 @@ bool ReadAsBoolean(const fmx_Data& data) {
 
 const fmx_BinaryData& ReadAsContainer(const fmx_Data& data) {
     if (data.kind == fmx_Data::Kind::Container) return data.container;
-    data.containerView.streams.clear();
-    return data.containerView;
+    fmx_BinaryData& view = data.views.Get().container;
+    view.streams.clear();
+    return view;
 }
 
 }  // namespace detail

@@ -3,10 +3,16 @@
 
 #include "sim/host_files.h"
 
+#include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace sim {
 namespace {
+
+// The host helpers' names; as views, a comparison with a name of another length is one length check.
+constexpr std::string_view kHostFile = "HostFile";
+constexpr std::string_view kHostExport = "HostExport";
 
 std::string Located(int line, int column, const std::string& message) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + message;
@@ -45,45 +51,73 @@ const fmx_Data* Evaluator::Variable(const std::string& name) const {
 }
 
 LineOutcome Evaluator::Evaluate(const Expr& expr) {
+    if (expr.kind == Expr::Kind::Call) return CallFunction(expr);
     LineOutcome outcome;
-    switch (expr.kind) {
-        case Expr::Kind::Number:
-            outcome.value = fmwrapper::NumberValue(expr.number);
-            break;
-        case Expr::Kind::Text:
-            outcome.value = fmwrapper::TextValue(fmwrapper::Utf8ToUtf16(expr.text));
-            break;
-        case Expr::Kind::Variable: {
-            const fmx_Data* value = Variable(expr.text);
-            if (value == nullptr) {
-                throw ScriptError(expr.line, expr.column, "$" + expr.text + " has no value: assign it first");
-            }
-            outcome.value = *value;
-            break;
-        }
-        case Expr::Kind::Call:
-            outcome = CallFunction(expr);
-            break;
-    }
+    outcome.value = Value(expr);
     return outcome;
 }
 
+fmx_Data Evaluator::Value(const Expr& expr) const {
+    switch (expr.kind) {
+        case Expr::Kind::Number:
+            return fmwrapper::NumberValue(expr.number);
+        case Expr::Kind::Text:
+            return fmwrapper::TextValue(fmwrapper::Utf8ToUtf16(expr.text));
+        case Expr::Kind::Variable:
+            return VariableValue(expr);
+        case Expr::Kind::Call:
+            break;
+    }
+    throw std::logic_error("a call has no value before it runs");
+}
+
+const fmx_Data& Evaluator::VariableValue(const Expr& variable) const {
+    const fmx_Data* value = Variable(variable.text);
+    if (value == nullptr) {
+        throw ScriptError(variable.line, variable.column,
+                          "$" + variable.text + " has no value: assign it first");
+    }
+    return *value;
+}
+
 LineOutcome Evaluator::CallFunction(const Expr& call) {
-    const bool hostFile = call.text == "HostFile";
-    const bool hostExport = call.text == "HostExport";
-    // An unknown name stops the line before any of its arguments runs.
-    if (!hostFile && !hostExport && host_.Find(call.text) == nullptr) {
-        throw ScriptError(call.line, call.column, "unknown function " + call.text);
+    const bool hostFile = call.text == kHostFile;
+    const bool hostExport = call.text == kHostExport;
+    // The function is found once, and an unknown name stops the line before any of its arguments runs.
+    const fmwrapper::Registration* registration = nullptr;
+    const uint64_t tableVersion = fmwrapper::RegistrationsVersion();
+    if (!hostFile && !hostExport) {
+        registration = host_.Find(call.text);
+        if (registration == nullptr)
+            throw ScriptError(call.line, call.column, "unknown function " + call.text);
     }
 
+    // Each argument's value is made in its place in the list (a nested call's result is moved there).
     std::vector<fmx_Data> args;
     args.reserve(call.args.size());
-    for (const Expr& arg : call.args) args.push_back(Evaluate(arg).value);
+    for (const Expr& arg : call.args) {
+        switch (arg.kind) {
+            case Expr::Kind::Call:
+                args.push_back(std::move(CallFunction(arg).value));
+                break;
+            case Expr::Kind::Variable:
+                args.push_back(VariableValue(arg));
+                break;
+            case Expr::Kind::Number:
+            case Expr::Kind::Text:
+                args.push_back(Value(arg));
+                break;
+        }
+    }
 
     if (hostFile) return CallHostFile(call, args);
     if (hostExport) return CallHostExport(call, args);
+    // A nested call may have changed the registration table (a module may register or unregister at any
+    // time); only then is the function found again, so the pointer used always points into the table.
+    if (fmwrapper::RegistrationsVersion() != tableVersion) registration = host_.Find(call.text);
     try {
-        CallOutcome result = host_.Call(call.text, std::move(args));
+        if (registration == nullptr) throw HostError("unknown function " + call.text);
+        CallOutcome result = host_.Call(*registration, std::move(args));
         return LineOutcome{result.code, std::move(result.result)};
     } catch (const HostError& error) {
         throw ScriptError(call.line, call.column, error.what());

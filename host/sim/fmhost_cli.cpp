@@ -5,6 +5,7 @@
 #include "sim/host.h"
 #include "sim/output_format.h"
 #include "sim/script_parser.h"
+#include "sim/script_reader.h"
 
 #include <cerrno>
 #include <charconv>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 
 namespace sim {
 namespace {
@@ -86,26 +86,20 @@ Options ParseOptions(const std::vector<std::string>& args) {
     return options;
 }
 
-std::string ReadScript(const std::string& source, std::istream& in) {
-    std::ostringstream text;
-    if (source == "-") {
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::ifstream file(source, std::ios::binary);
-    if (!file) throw HostError("cannot open script " + source + ": " + std::strerror(errno));
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The value a function without arguments gives, for the error line after a failed call.
 std::string AskModule(Host& host, const char* function) {
-    if (host.Find(function) == nullptr) return std::string("(") + function + " is not registered)";
-    return FormatValue(host.Call(function, {}).result);
+    const fmwrapper::Registration* registration = host.Find(function);
+    if (registration == nullptr) return std::string("(") + function + " is not registered)";
+    return FormatValue(host.Call(*registration, {}).result);
 }
 
 void PrintOutcome(Host& host, const LineOutcome& outcome, std::ostream& out) {
-    out << outcome.code << '\t' << FormatValue(outcome.value) << '\n';
+    // The line is put together first and written whole: one write instead of one per part.
+    std::string line = std::to_string(outcome.code);
+    line += '\t';
+    line += FormatValue(outcome.value);
+    line += '\n';
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
     if (outcome.code == -1) {
         out << "error\t" << AskModule(host, "QT_GetLastError") << '\t'
             << AskModule(host, "QT_GetLastErrorMessage") << '\n';
@@ -114,27 +108,34 @@ void PrintOutcome(Host& host, const LineOutcome& outcome, std::ostream& out) {
 
 int RunScript(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
     const std::string& name = *options.script;
-    std::vector<Statement> statements;
-    try {
-        statements = ParseScript(ReadScript(name, in));
-    } catch (const ParseError& error) {
-        err << "fmhost: " << name << ": syntax error at " << error.what() << '\n';
-        return kExitFailed;
+    std::ifstream file;
+    if (name != "-") {
+        file.open(name, std::ios::binary);
+        if (!file) throw HostError("cannot open script " + name + ": " + std::strerror(errno));
     }
+    std::istream& source = name == "-" ? in : file;
 
     Host host(options.module, HostOptions{options.extensionVersion});
     host.Init();
     Evaluator evaluator(host);
-    for (const Statement& statement : statements) {
+    // One line at a time: read, parse, run, print. What the script made so far stays printed when a
+    // later line stops it.
+    ScriptReader reader(source, name);
+    while (true) {
         try {
-            PrintOutcome(host, evaluator.Run(statement), out);
+            const Statement* statement = reader.Next();
+            if (statement == nullptr) return kExitOk;
+            PrintOutcome(host, evaluator.Run(*statement), out);
+        } catch (const ParseError& error) {
+            out.flush();
+            err << "fmhost: " << name << ": syntax error at " << error.what() << '\n';
+            return kExitFailed;
         } catch (const ScriptError& error) {
             out.flush();
             err << "fmhost: " << name << ": " << error.what() << '\n';
             return kExitFailed;
         }
     }
-    return kExitOk;
 }
 
 int ListRegistrations(const Options& options, std::ostream& out) {

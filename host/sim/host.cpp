@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace sim {
@@ -101,33 +102,47 @@ std::u16string Host::GetString(uint64_t id, uint64_t bufferUnits) {
     return std::u16string(buffer.begin(), end);
 }
 
-const fmwrapper::Registration* Host::Find(std::string_view name) const {
-    std::u16string wanted = fmwrapper::Utf8ToUtf16(std::string(name));
+const Host::Index& Host::Current() const {
+    const uint64_t version = fmwrapper::RegistrationsVersion();
+    if (index_.built && version == index_.tableVersion) return index_;
+    index_.byName.clear();
+    index_.byId.clear();
+    // In id order, so of two registrations with one name the lower id is found, as a walk of the table
+    // would find it.
     for (const auto& [id, registration] : fmwrapper::Registrations()) {
-        if (registration.name == wanted) return &registration;
+        index_.byName.emplace(fmwrapper::Utf16ToUtf8(registration.name), &registration);
+        index_.byId.emplace(id, &registration);
     }
-    return nullptr;
+    index_.tableVersion = version;
+    index_.built = true;
+    return index_;
+}
+
+const fmwrapper::Registration* Host::Find(std::string_view name) const {
+    const auto& byName = Current().byName;
+    const auto found = byName.find(name);
+    return found != byName.end() ? found->second : nullptr;
 }
 
 const fmwrapper::Registration* Host::Find(int16_t id) const {
-    const auto& table = fmwrapper::Registrations();
-    auto it = table.find(id);
-    return it != table.end() ? &it->second : nullptr;
+    const auto& byId = Current().byId;
+    const auto found = byId.find(id);
+    return found != byId.end() ? found->second : nullptr;
 }
 
 CallOutcome Host::Call(std::string_view name, std::vector<fmx_Data> args) {
     const fmwrapper::Registration* registration = Find(name);
     if (registration == nullptr) throw HostError("unknown function " + std::string(name));
-    return Dispatch(*registration, std::move(args));
+    return Call(*registration, std::move(args));
 }
 
 CallOutcome Host::Call(int16_t id, std::vector<fmx_Data> args) {
     const fmwrapper::Registration* registration = Find(id);
     if (registration == nullptr) throw HostError("no function registered with id " + std::to_string(id));
-    return Dispatch(*registration, std::move(args));
+    return Call(*registration, std::move(args));
 }
 
-CallOutcome Host::Dispatch(const fmwrapper::Registration& registration, std::vector<fmx_Data> args) {
+CallOutcome Host::Call(const fmwrapper::Registration& registration, std::vector<fmx_Data> args) {
     const auto count = static_cast<int64_t>(args.size());
     const bool tooFew = count < registration.minArgs;
     const bool tooMany = registration.maxArgs >= 0 && count > registration.maxArgs;
@@ -136,11 +151,9 @@ CallOutcome Host::Dispatch(const fmwrapper::Registration& registration, std::vec
         throw HostError(fmwrapper::Utf16ToUtf8(registration.name) + " was registered without a callback");
     }
 
-    // Copies, not references: a callback may change the registration table while it runs. The name is
-    // kept as it is and turned into UTF-8 only for the message of a failed call.
+    // Copies, not references: a callback may change the registration table while it runs.
     const fmx_ExternalFunction callback = registration.callback;
     const int16_t id = registration.id;
-    const std::u16string name = registration.name;
 
     fmx_ExprEnv environment;
     fmx_DataVect arguments;
@@ -149,7 +162,11 @@ CallOutcome Host::Dispatch(const fmwrapper::Registration& registration, std::vec
     try {
         outcome.code = callback(id, &environment, &arguments, &outcome.result);
     } catch (...) {
-        throw HostError(fmwrapper::Utf16ToUtf8(name) + " let an exception reach the host");
+        // The name is looked up again only now: the callback may have replaced or removed its entry.
+        const std::optional<fmwrapper::Registration> now = fmwrapper::FindRegistration(id);
+        const std::string name =
+            now ? fmwrapper::Utf16ToUtf8(now->name) : "the function with id " + std::to_string(id);
+        throw HostError(name + " let an exception reach the host");
     }
     return outcome;
 }

@@ -1,7 +1,8 @@
 // Printing calculation values.
 #include "sim/output_format.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstdint>
 
 namespace sim {
 namespace {
@@ -14,8 +15,16 @@ std::string StreamTypeText(const fmx_Stream& stream) {
 
 std::string FormatNumber(double value) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
+    // A whole number below 1e15 prints as its digits under %.15g; most results (handles, flags, counts)
+    // are such numbers. Negative zero keeps its sign through the general path.
+    constexpr double kExactWhole = 1e15;
+    if (value > -kExactWhole && value < kExactWhole && value != 0 && value == static_cast<int64_t>(value)) {
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value));
+        return std::string(buffer, written.ptr);
+    }
+    // to_chars with a format and a precision writes what printf's %.15g writes in the C locale.
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    return std::string(buffer, written.ptr);
 }
 
 std::string FormatText(const std::u16string& text) {
@@ -40,9 +49,14 @@ std::optional<std::string> ContainerFileName(const fmx_BinaryData& container) {
 std::string FormatContainer(const fmx_BinaryData& container) {
     std::string shown = "container";
     for (const fmx_Stream& stream : container.streams) {
-        shown += " " + StreamTypeText(stream) + "=" + std::to_string(stream.bytes.size());
+        shown.append(" ")
+            .append(StreamTypeText(stream))
+            .append("=")
+            .append(std::to_string(stream.bytes.size()));
     }
-    if (auto name = ContainerFileName(container)) shown += " " + FormatText(fmwrapper::Utf8ToUtf16(*name));
+    if (auto name = ContainerFileName(container)) {
+        shown.append(" ").append(FormatText(fmwrapper::Utf8ToUtf16(*name)));
+    }
     return shown;
 }
 

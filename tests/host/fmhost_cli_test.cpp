@@ -5,10 +5,15 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,8 +91,8 @@ TEST(FmhostScript, FailuresStopWithAMessageAndExitCode1) {
         std::string message;
     };
     const Case cases[] = {
-        // Syntax errors are found before anything runs.
-        {"TM_Add ( 1 ; 2 )\nTM_Add ( 1 ; 2\n", "",
+        // Lines run as they are read: what stands before a syntax error has run, nothing after it.
+        {"TM_Add ( 1 ; 2 )\nTM_Add ( 1 ; 2\nTM_Add ( 5 ; 5 )\n", "0\t3\n",
          "-: syntax error at line 2, column 15: expected ';' or ')'"},
         {"TM_Add ( 1 ; 2 )\nTM_Nope\nTM_Add ( 1 ; 2 )\n", "0\t3\n",
          "-: line 2, column 1: unknown function TM_Nope"},
@@ -102,6 +107,53 @@ TEST(FmhostScript, FailuresStopWithAMessageAndExitCode1) {
         EXPECT_EQ(run.out, c.out) << c.script;
         EXPECT_NE(run.err.find("fmhost: " + c.message), std::string::npos) << run.err;
     }
+}
+
+// A script handed out one line per read, which notes how much of the report had been written each time
+// it was asked for a further line.
+class LineByLineScript : public std::streambuf {
+  public:
+    LineByLineScript(std::string line, int count, const std::ostringstream& report)
+        : line_(std::move(line)), left_(count), report_(report) {}
+
+    // For each line handed out after the first: the report lines written before it was asked for.
+    const std::vector<size_t>& reportLinesBeforeEachRead() const { return seen_; }
+
+  protected:
+    int_type underflow() override {
+        if (left_ == 0) return traits_type::eof();
+        if (handedOut_ > 0) {
+            const std::string report = report_.str();
+            seen_.push_back(static_cast<size_t>(std::count(report.begin(), report.end(), '\n')));
+        }
+        --left_;
+        ++handedOut_;
+        current_ = line_ + "\n";
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_[0]);
+    }
+
+  private:
+    std::string line_;
+    int left_;
+    int handedOut_ = 0;
+    std::string current_;
+    const std::ostringstream& report_;
+    std::vector<size_t> seen_;
+};
+
+TEST(FmhostScript, EachLineRunsAndPrintsBeforeTheNextIsRead) {
+    constexpr int kLines = 50;
+    std::ostringstream out, err;
+    LineByLineScript script("TM_Add ( 1 ; 2 )", kLines, out);
+    std::istream in(&script);
+    EXPECT_EQ(sim::RunFmhost({"--module", kTestModule, "-"}, in, out, err), 0) << err.str();
+    std::string expected;
+    for (int i = 0; i < kLines; ++i) expected += "0\t3\n";
+    EXPECT_EQ(out.str(), expected);
+    const std::vector<size_t>& seen = script.reportLinesBeforeEachRead();
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kLines - 1));
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], i + 1) << "before line " << i + 2;
 }
 
 TEST(FmhostModule, ModuleThatDoesNotLoadIsAClearFailure) {
@@ -170,6 +222,15 @@ TEST(FmhostUsage, MissingScriptFileIsAFailure) {
     const FmhostRun run = Fmhost({"--module", kTestModule, "/nonexistent/script.fmcalc"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("cannot open script /nonexistent/script.fmcalc"), std::string::npos) << run.err;
+}
+
+TEST(FmhostUsage, AScriptThatCannotBeReadIsAFailure) {
+    // A directory opens but gives no bytes: that is a failure, not an empty script.
+    const std::string directory = fs::path(testing::TempDir()).string();
+    const FmhostRun run = Fmhost({"--module", kTestModule, directory});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("fmhost: cannot read script " + directory), std::string::npos) << run.err;
 }
 
 // The built command itself: arguments, standard input and exit status.

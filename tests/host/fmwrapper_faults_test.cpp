@@ -120,26 +120,56 @@ TEST_F(FmwrapperFaults, TheFaultMovesAcrossEveryCallOfAnOperation) {
     EXPECT_EQ(raised, calls - 3);
 }
 
-TEST_F(FmwrapperFaults, CountingIsSafeFromSeveralThreads) {
+TEST_F(FmwrapperFaults, AFaultArmedOnOneThreadFailsOneCallAmongAllThreads) {
     constexpr int kThreads = 4;
     constexpr int kCallsEach = 2000;
     fmwrapper::FailNthCall(kThreads * kCallsEach / 2, kFmxErrorOther);
-    const uint64_t before = fmwrapper::CallCount();
     std::atomic<int> failures{0};
+    std::vector<uint64_t> counted(kThreads, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&] {
+        threads.emplace_back([&, t] {
+            const uint64_t before = fmwrapper::CallCount();
             fmx_ErrorRecord err{1, 0};
             fmx_FixPt number{1.5, 16};
             for (int i = 0; i < kCallsEach; ++i) {
                 FM_FixPt_AsFloat(&number, &err);
                 if (err.code != kFmxErrorOk) failures.fetch_add(1);
             }
+            counted[t] = fmwrapper::CallCount() - before;
         });
     }
     for (std::thread& thread : threads) thread.join();
-    EXPECT_EQ(fmwrapper::CallCount() - before, static_cast<uint64_t>(kThreads * kCallsEach));
     EXPECT_EQ(failures.load(), 1);
+    // Each thread counts its own calls, the failed one included.
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(counted[t], static_cast<uint64_t>(kCallsEach)) << t;
+}
+
+TEST_F(FmwrapperFaults, EachThreadCountsOnlyItsOwnCalls) {
+    const uint64_t before = fmwrapper::CallCount();
+    std::thread other([] {
+        fmx::Text text;
+        text.Assign("elsewhere", kFmxEncodingUtf8);
+    });
+    other.join();
+    EXPECT_EQ(fmwrapper::CallCount(), before);
+    fmx_ErrorRecord err{1, 0};
+    fmx_FixPt number{2, 16};
+    FM_FixPt_AsLong(&number, &err);
+    EXPECT_EQ(fmwrapper::CallCount() - before, 1u);
+}
+
+TEST_F(FmwrapperFaults, ArmingAndClearingCountTheSameCalls) {
+    // The counter does not depend on whether a fault is armed: a spent fault, a cleared one and none.
+    fmx_ErrorRecord err{1, 0};
+    fmx_FixPt number{2, 16};
+    for (const int32_t armedAt : {0, 1, 2, 5}) {
+        fmwrapper::FailNthCall(armedAt, kFmxErrorOther);
+        const uint64_t before = fmwrapper::CallCount();
+        for (int i = 0; i < 3; ++i) FM_FixPt_AsLong(&number, &err);
+        EXPECT_EQ(fmwrapper::CallCount() - before, 3u) << armedAt;
+        fmwrapper::ClearFaults();
+    }
 }
 
 }  // namespace

@@ -151,6 +151,30 @@ TEST(FmwrapperValues, ConvertedValuesStayValidWhileOtherArgumentsAreRead) {
     EXPECT_EQ(secondText->units, u"8");
 }
 
+TEST(FmwrapperValues, ACopiedValueReadsAsAnotherKindOnItsOwn) {
+    fmx_DataVect args;
+    args.values.push_back(fmwrapper::NumberValue(1.5));
+    const fmx::DataVect vect(&args);
+    const fmx_Text* original = vect.AtAsText(0);
+    EXPECT_EQ(original->units, u"1.5");
+
+    // A copy converts into views of its own: reading it leaves the original's pointer as it was.
+    fmx_DataVect copies;
+    copies.values.push_back(args.values[0]);
+    copies.values[0].number.value = 7;
+    const fmx_Text* copied = fmx::DataVect(&copies).AtAsText(0);
+    EXPECT_NE(copied, original);
+    EXPECT_EQ(copied->units, u"7");
+    EXPECT_EQ(original->units, u"1.5");
+
+    // A value assigned another one keeps its views where they are; the next read fills them anew.
+    args.values[0] = fmwrapper::TextValue(u"42 apples");
+    EXPECT_EQ(vect.AtAsNumber(0).AsLong(), 42);
+    args.values[0] = fmwrapper::NumberValue(0.25);
+    EXPECT_EQ(vect.AtAsText(0), original);
+    EXPECT_EQ(original->units, u"0.25");
+}
+
 TEST(FmwrapperValues, SettersReplaceTheWholeValueWithItsNativeType) {
     fmx_Data result = fmwrapper::ContainerValue(FileContainer(u"old.bin"));
     fmx::Data data(&result);
@@ -179,6 +203,17 @@ TEST(FmwrapperValues, SettersReplaceTheWholeValueWithItsNativeType) {
     EXPECT_EQ(result.nativeType, kFmxDataBinary);
     ASSERT_EQ(result.container.streams.size(), 1u);
     EXPECT_EQ(result.container.streams[0].bytes, (std::vector<uint8_t>{0x89, 'P'}));
+
+    // A number set over a text keeps nothing of the text, and its precision is the number's own.
+    EXPECT_TRUE(data.SetAsText(text, fmx::Locale()));
+    fmx::FixPt precise(0, 4);
+    precise.AssignDouble(-7.75);
+    EXPECT_TRUE(data.SetAsNumber(precise));
+    EXPECT_EQ(result.kind, fmx_Data::Kind::Number);
+    EXPECT_EQ(result.number.value, -7.75);
+    EXPECT_EQ(result.number.precision, 4);
+    EXPECT_TRUE(result.text.units.empty());
+    EXPECT_EQ(fmwrapper::DataAsText(result), u"-7.75");
 }
 
 TEST(FmwrapperValues, SetAsTextRequiresALocaleAndKeepsTheOldValueWhenRefused) {

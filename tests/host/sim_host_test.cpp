@@ -1,6 +1,7 @@
 // The host simulator against the small test module: loading, Init, GetString, Shutdown and calls.
 #include "sim/host.h"
 
+#include <fmx/sdk.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -177,6 +178,55 @@ TEST_F(HostTest, UnknownFunctionAndEscapingExceptionAreHostErrors) {
         EXPECT_NE(std::string(error.what()).find("TM_Throw let an exception reach the host"),
                   std::string::npos);
     }
+}
+
+fmx_errcode AnswerSeven(int16_t, const fmx_ExprEnv*, const fmx_DataVect*, fmx_Data* result) {
+    *result = fmwrapper::NumberValue(7);
+    return 0;
+}
+
+TEST_F(HostTest, NamesAreFoundInTheTableAsItIsNow) {
+    ASSERT_NE(host_.Find("TM_Add"), nullptr);  // the name index is built
+    // The same id registered again under another name: the old name is gone, the new one found.
+    fmx::Text name, prototype;
+    name.Assign("TM_Seven", kFmxEncodingUtf8);
+    prototype.Assign("TM_Seven", kFmxEncodingUtf8);
+    ASSERT_EQ(fmx::ExprEnv::RegisterExternalFunction(fmx::QuadChar('H', 'T', 's', 't'), 100, name, prototype,
+                                                     0, 0, 0xFF00, AnswerSeven),
+              0);
+    EXPECT_EQ(host_.Find("TM_Add"), nullptr);
+    const fmwrapper::Registration* seven = host_.Find("TM_Seven");
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->id, 100);
+    EXPECT_EQ(host_.Call("TM_Seven", {}).result.number.value, 7);
+
+    // An emptied table finds nothing; a module started again is found again.
+    fmwrapper::ClearRegistrations();
+    EXPECT_EQ(host_.Find("TM_Upper"), nullptr);
+    EXPECT_THROW(host_.Call("TM_Upper", {fmwrapper::TextValue(u"a")}), sim::HostError);
+    host_.Init();
+    const fmwrapper::Registration* upper = host_.Find("TM_Upper");
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->id, 101);
+    EXPECT_EQ(host_.Call("TM_Upper", {fmwrapper::TextValue(u"a")}).result.text.units, u"A");
+}
+
+TEST_F(HostTest, TheStandInMakesNoHostCallsOfItsOwn) {
+    // A call through the stand-in makes exactly the FM_* calls of the callback itself.
+    const fmwrapper::Registration* add = host_.Find("TM_Add");
+    ASSERT_NE(add, nullptr);
+    fmx_DataVect args;
+    args.values = {fmwrapper::NumberValue(1), fmwrapper::NumberValue(2)};
+    fmx_ExprEnv environment;
+    fmx_Data result;
+    uint64_t before = fmwrapper::CallCount();
+    ASSERT_EQ(add->callback(add->id, &environment, &args, &result), 0);
+    const uint64_t callbackCalls = fmwrapper::CallCount() - before;
+    EXPECT_GT(callbackCalls, 0u);
+
+    before = fmwrapper::CallCount();
+    EXPECT_EQ(host_.Call("TM_Add", args.values).code, 0);
+    EXPECT_EQ(fmwrapper::CallCount() - before, callbackCalls);
 }
 
 TEST_F(HostTest, ContainerArgumentsRoundTripThroughTheModule) {

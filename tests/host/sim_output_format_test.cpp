@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,44 @@ TEST(OutputFormat, NumbersAsPercent15g) {
                           Case{std::numeric_limits<double>::infinity(), "inf"}}) {
         EXPECT_EQ(sim::FormatNumber(c.value), c.shown) << c.value;
         EXPECT_EQ(sim::FormatValue(fmwrapper::NumberValue(c.value)), c.shown);
+    }
+}
+
+// printf itself is the reference: every value, whole or not, of any magnitude and sign, special values
+// included, prints as printf's %.15g prints it.
+TEST(OutputFormat, NumbersPrintAsPrintfPrintsThem) {
+    std::vector<double> values = {-0.0,
+                                  1e15,
+                                  -1e15,
+                                  999999999999999,
+                                  -999999999999999,
+                                  1e15 - 0.5,
+                                  1e16,
+                                  9007199254740993.0,
+                                  4.9406564584124654e-324,
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN(),
+                                  0.5,
+                                  -123456.75,
+                                  1e-5,
+                                  1e-4,
+                                  123456789012345.6};
+    // Whole numbers and fractions across the range, from a fixed sequence.
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const double unit = static_cast<double>(state >> 11) / static_cast<double>(uint64_t{1} << 53);
+        const double magnitude = std::pow(10.0, static_cast<int>(state % 40) - 12);
+        const double value = (i % 2 == 0 ? 1 : -1) * unit * magnitude;
+        values.push_back(value);
+        values.push_back(std::trunc(value));
+    }
+    for (const double value : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.15g", value);
+        ASSERT_EQ(sim::FormatNumber(value), expected) << expected;
     }
 }
 

@@ -1,11 +1,19 @@
 // The fmhost script parser: what each kind of line becomes, and where its syntax errors point.
 #include "sim/script_parser.h"
+#include "sim/script_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -87,6 +95,52 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidLine{"$s = QT_Book_AddSheet ( $book ; \"Data ; (1)\" )",
                               "$s=C(QT_Book_AddSheet;V(book);T(\"Data ; (1)\"))"}));
 
+// A number reads as the nearest double, exactly as a full conversion reads it: checked against
+// from_chars over decimals of every length up to and past the short form, with and without a fraction.
+TEST(ScriptParser, NumbersReadAsTheNearestDouble) {
+    std::vector<std::string> numbers = {"0",
+                                        "-0",
+                                        "-0.0",
+                                        "+7",
+                                        "5.",
+                                        ".5",
+                                        "000123.4500",
+                                        "999999999999999",
+                                        "9999999999999999",
+                                        "0.000000000000001",
+                                        "123456789012345",
+                                        "1234567890.12345",
+                                        "1234567890.123456",
+                                        "9007199254740993",
+                                        "0.1",
+                                        "0.3",
+                                        "2.675",
+                                        "1.005"};
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    auto next = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return state >> 33;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const size_t length = 1 + next() % 18;
+        std::string digits;
+        for (size_t d = 0; d < length; ++d) digits += static_cast<char>('0' + next() % 10);
+        const size_t point = next() % (length + 2);  // past the end: no point
+        if (point <= length) digits.insert(point, ".");
+        if (digits == ".") digits = "0";
+        numbers.push_back((next() % 2 == 0 ? "-" : "") + digits);
+    }
+    for (const std::string& number : numbers) {
+        const auto statement = sim::ParseLine(number, 1);
+        ASSERT_TRUE(statement.has_value()) << number;
+        const std::string_view unsigned_ = number[0] == '+' ? std::string_view(number).substr(1) : number;
+        double expected = 0;
+        std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), expected);
+        ASSERT_EQ(std::memcmp(&statement->expr.number, &expected, sizeof expected), 0)
+            << number << " read as " << statement->expr.number;
+    }
+}
+
 TEST(ScriptParser, SkipsBlankAndCommentLines) {
     for (const char* line : {"", "   ", "\t", "# a comment", "   # indented comment", "\r"}) {
         EXPECT_FALSE(sim::ParseLine(line, 1).has_value()) << "'" << line << "'";
@@ -139,21 +193,96 @@ TEST(ScriptParser, RefusesNestingDeepEnoughToExhaustTheStack) {
     EXPECT_THROW(sim::ParseLine(line, 1), sim::ParseError);
 }
 
-TEST(ScriptParser, ScriptKeepsLineNumbersAcrossSkippedLines) {
-    auto statements = sim::ParseScript("# header\n\n$a = 1\r\nF ( $a )\n");
-    ASSERT_EQ(statements.size(), 2u);
-    EXPECT_EQ(statements[0].line, 3);
-    EXPECT_EQ(statements[1].line, 4);
-    EXPECT_EQ(statements[1].expr.column, 1);
-    EXPECT_EQ(statements[1].expr.args.at(0).column, 5);
+TEST(ScriptReader, KeepsLineNumbersAcrossSkippedLines) {
+    std::istringstream script("# header\n\n$a = 1\r\nF ( $a )\n");
+    sim::ScriptReader reader(script, "s");
+    const sim::Statement* first = reader.Next();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->line, 3);
+    EXPECT_EQ(Show(*first), "$a=N(1)");
+    const sim::Statement* second = reader.Next();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->line, 4);
+    EXPECT_EQ(second->expr.column, 1);
+    EXPECT_EQ(second->expr.args.at(0).column, 5);
+    EXPECT_EQ(reader.Next(), nullptr);
+    EXPECT_EQ(reader.Next(), nullptr);
 
+    std::istringstream broken("F\n\nG ( 1 ;\nH\n");
+    sim::ScriptReader brokenReader(broken, "s");
+    ASSERT_NE(brokenReader.Next(), nullptr);
     try {
-        sim::ParseScript("F\n\nG ( 1 ;\n");
+        brokenReader.Next();
         FAIL() << "accepted an unclosed call";
     } catch (const sim::ParseError& error) {
         EXPECT_EQ(error.line(), 3);
         EXPECT_EQ(error.column(), 8);
     }
+}
+
+TEST(ScriptReader, ALastLineWithoutLineEndIsRead) {
+    std::istringstream script("F ( 1 )\nG ( \"x\" )");
+    sim::ScriptReader reader(script, "s");
+    ASSERT_NE(reader.Next(), nullptr);
+    const sim::Statement* last = reader.Next();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(Show(*last), "C(G;T(\"x\"))");
+    EXPECT_EQ(reader.Next(), nullptr);
+}
+
+TEST(ScriptReader, AStreamThatFailsIsAnErrorNotAnEnd) {
+    std::istringstream script("F\n");
+    script.setstate(std::ios::badbit);
+    sim::ScriptReader reader(script, "broken.fmcalc");
+    try {
+        reader.Next();
+        FAIL() << "a failed stream read as the end of the script";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "cannot read script broken.fmcalc");
+    }
+}
+
+// What an expression holds beyond its kind: a number's text or a non-call's arguments, anywhere in the tree.
+std::string Leftovers(const sim::Expr& expr) {
+    std::string found;
+    if (expr.kind == sim::Expr::Kind::Number && !expr.text.empty())
+        found += " text of a number: " + expr.text;
+    if (expr.kind != sim::Expr::Kind::Call && !expr.args.empty()) found += " arguments of a non-call";
+    for (const sim::Expr& arg : expr.args) found += Leftovers(arg);
+    return found;
+}
+
+// Each statement is parsed into the one before it: nothing of an earlier line (its arguments, its texts,
+// its assignment) may show through in a later one, whatever the order of shapes.
+TEST(ScriptReader, ALineParsedIntoTheLastOneKeepsNothingOfIt) {
+    const ValidLine lines[] = {
+        {"$s = QT_Sheet_WriteNum ( $sheet ; 1 ; 2 ; 3.5 )",
+         "$s=C(QT_Sheet_WriteNum;V(sheet);N(1);N(2);N(3.5))"},
+        {"F ( 7 )", "C(F;N(7))"},
+        {"G ( H ( \"long text that does not fit a short string\" ; 1 ) ; $v )",
+         "C(G;C(H;T(\"long text that does not fit a short string\");N(1));V(v))"},
+        {"G ( \"a\" ; 2 )", "C(G;T(\"a\");N(2))"},
+        {"G", "C(G)"},
+        {"\"text\"", "T(\"text\")"},
+        {"$x = 4", "$x=N(4)"},
+        {"G ( F ( 1 ) )", "C(G;C(F;N(1)))"},
+        {"G ( 5 )", "C(G;N(5))"},
+        {"$x", "V(x)"},
+        {"G ( 1 ; F ( ) ; 3 )", "C(G;N(1);C(F);N(3))"},
+        {"G ( $a ; \"b\" ; F ( 2 ; 3 ) )", "C(G;V(a);T(\"b\");C(F;N(2);N(3)))"},
+        {"G ( 1 ; 2 ; 3 )", "C(G;N(1);N(2);N(3))"},
+    };
+    std::string script;
+    for (const ValidLine& line : lines) script += std::string(line.line) + "\n";
+    std::istringstream in(script);
+    sim::ScriptReader reader(in, "s");
+    for (const ValidLine& line : lines) {
+        const sim::Statement* statement = reader.Next();
+        ASSERT_NE(statement, nullptr) << line.line;
+        EXPECT_EQ(Show(*statement), line.parsed) << line.line;
+        EXPECT_EQ(Leftovers(statement->expr), "") << line.line;
+    }
+    EXPECT_EQ(reader.Next(), nullptr);
 }
 
 }  // namespace

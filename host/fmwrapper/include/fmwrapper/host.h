@@ -40,6 +40,39 @@ struct fmx_BinaryData {
     std::vector<fmx_Stream> streams;
 };
 
+namespace fmwrapper {
+
+// A value read as another kind than its own, as DataVect's AtAs* calls hand it out.
+struct ValueViews {
+    fmx_Text text;
+    fmx_FixPt number;
+    fmx_BinaryData container;
+};
+
+// The views of one value, made on its first read as another kind and kept with the value, so a pointer
+// handed out stays valid while the value lives. Most values are never read so, and then carry one
+// empty pointer. A copied or moved value starts without views; an assigned value keeps its own, whose
+// pointers stay valid (their contents are rewritten by the next read).
+class ViewCache {
+  public:
+    ViewCache() = default;
+    ViewCache(const ViewCache&) noexcept {}
+    ViewCache(ViewCache&&) noexcept {}
+    ViewCache& operator=(const ViewCache&) noexcept { return *this; }
+    ViewCache& operator=(ViewCache&&) noexcept { return *this; }
+    ~ViewCache() = default;
+
+    ValueViews& Get() const {
+        if (!views_) views_ = std::make_unique<ValueViews>();
+        return *views_;
+    }
+
+  private:
+    mutable std::unique_ptr<ValueViews> views_;
+};
+
+}  // namespace fmwrapper
+
 // One calculation value. Conversions between kinds follow the host's rules (fmwrapper/values.cpp).
 // A value made by the helpers below or by a Data setter has its kind and native type set.
 struct fmx_Data {
@@ -49,10 +82,7 @@ struct fmx_Data {
     fmx_FixPt number;
     fmx_Text text;
     fmx_BinaryData container;
-    // Views handed out by DataVect's AtAs* calls; kept here so the pointers stay valid for the call.
-    mutable fmx_Text textView;
-    mutable fmx_FixPt numberView;
-    mutable fmx_BinaryData containerView;
+    fmwrapper::ViewCache views;  // what DataVect's AtAs* calls handed out for this value
 };
 
 struct fmx_DataVect {
@@ -90,6 +120,9 @@ const std::map<int16_t, Registration>& Registrations();
 // Every UnRegister call in the order it arrived (accepted or not).
 const std::vector<int16_t>& Unregistrations();
 std::optional<Registration> FindRegistration(int16_t id);
+// Changes whenever the table changes (a registration added, replaced or removed, the table cleared), so a
+// host that keeps an index of the table knows when to rebuild it.
+uint64_t RegistrationsVersion();
 std::map<int16_t, Registration> RegistrationsSnapshot();
 std::vector<int16_t> UnregistrationsSnapshot();
 // Empties the table and the log of unregistrations.
@@ -104,7 +137,10 @@ void SetRefuseRegistrations(bool refuse);  // every registration answers kRegist
 // fault; n below 1 or code 0 only disarms.
 void FailNthCall(int32_t n, int32_t code);
 void ClearFaults();
-uint64_t CallCount();  // FM_* calls since the process started
+// The FM_* calls the calling thread has made since it started; the difference of two readings is the
+// number of host calls an operation made on this thread. Counting is a plain per-thread increment, so
+// it costs next to nothing whether or not anyone reads it.
+uint64_t CallCount();
 
 // Helpers for building arguments and reading results.
 fmx_Data NumberValue(double value);

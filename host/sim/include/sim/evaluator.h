@@ -42,6 +42,10 @@ class Evaluator {
     const fmx_Data* Variable(const std::string& name) const;
 
   private:
+    // The value of a number, a text or a variable (a copy of the variable's).
+    fmx_Data Value(const Expr& expr) const;
+    // The variable's value; raises ScriptError when it has none.
+    const fmx_Data& VariableValue(const Expr& variable) const;
     LineOutcome CallFunction(const Expr& call);
     LineOutcome CallHostFile(const Expr& call, const std::vector<fmx_Data>& args);
     LineOutcome CallHostExport(const Expr& call, const std::vector<fmx_Data>& args);

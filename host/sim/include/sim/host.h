@@ -6,9 +6,11 @@
 #include <fmx/abi.h>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace sim {
@@ -65,7 +67,9 @@ class Host {
     // The call block as the module last saw it.
     const fmx_CallBlock& Block() const { return block_; }
 
-    // The registration of a function by its exact name or id; nullptr when none.
+    // The registration of a function by its exact name (UTF-8) or id; nullptr when none. Both are
+    // looked up in hash indexes of the registration table, rebuilt when the table has changed; the
+    // pointer stays valid until the table next changes.
     const fmwrapper::Registration* Find(std::string_view name) const;
     const fmwrapper::Registration* Find(int16_t id) const;
 
@@ -74,9 +78,21 @@ class Host {
     // exception escape.
     CallOutcome Call(std::string_view name, std::vector<fmx_Data> args);
     CallOutcome Call(int16_t id, std::vector<fmx_Data> args);
+    // The same for a registration already found (one lookup per call).
+    CallOutcome Call(const fmwrapper::Registration& registration, std::vector<fmx_Data> args);
 
   private:
-    CallOutcome Dispatch(const fmwrapper::Registration& registration, std::vector<fmx_Data> args);
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    struct Index {
+        std::unordered_map<std::string, const fmwrapper::Registration*, NameHash, std::equal_to<>> byName;
+        std::unordered_map<int16_t, const fmwrapper::Registration*> byId;
+        uint64_t tableVersion = 0;
+        bool built = false;
+    };
+    const Index& Current() const;
 
     std::string path_;
     HostOptions options_;
@@ -85,6 +101,7 @@ class Host {
     fmx_CallBlock block_{};
     bool initialised_ = false;
     bool shutDown_ = false;
+    mutable Index index_;
 };
 
 // "QT_Book_AddSheet expects 2 to 3 arguments" style wording, shared with the script runner.

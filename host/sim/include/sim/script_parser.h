@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sim {
@@ -19,8 +20,8 @@ struct Expr {
     enum class Kind { Number, Text, Variable, Call };
     Kind kind = Kind::Number;
     double number = 0;
-    std::string text;  // Text: the value in UTF-8; Variable and Call: the name (without '$')
-    std::vector<Expr> args;
+    std::string text;  // Text: the value in UTF-8; Variable and Call: the name (without '$'); else empty
+    std::vector<Expr> args;  // a call's arguments; empty for every other kind
     int line = 0;
     int column = 0;  // 1-based, in characters
 };
@@ -45,10 +46,13 @@ class ParseError : public std::runtime_error {
     std::string detail_;
 };
 
-// Parses one line; nullopt for a blank or comment line. A trailing carriage return is ignored.
-std::optional<Statement> ParseLine(const std::string& text, int lineNumber);
+// Parses one line into `statement`, reusing what it holds (names, texts and argument lists keep their
+// storage), so a script of lines of one shape parses without allocating. Returns false, leaving the
+// statement unspecified, for a blank or comment line. A trailing carriage return is ignored. On a
+// ParseError the statement is unspecified too.
+bool ParseLineInto(std::string_view text, int lineNumber, Statement& statement);
 
-// Parses a whole script, line by line; raises the first line's ParseError.
-std::vector<Statement> ParseScript(const std::string& script);
+// Parses one line into a new statement; nullopt for a blank or comment line.
+std::optional<Statement> ParseLine(std::string_view text, int lineNumber);
 
 }  // namespace sim
