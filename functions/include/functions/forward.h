@@ -181,6 +181,13 @@ auto ReadSlot(Call& call) {
     constexpr uint32_t kPosition = Position<kParam, Overrides...>();
     using Fixed = FindT<FixedTag, kParam, Overrides...>;
 
+    // A default or a position belongs only to a parameter that reads an argument.
+    constexpr bool kHasDefault = !std::is_void_v<FindT<DefaultTag, kParam, Overrides...>>;
+    constexpr bool kReadsAnArgument =
+        std::is_void_v<Fixed> && !(NumberParam<P> && FollowsBytes<Params, I>()) && !OutParam<P>;
+    static_assert(kReadsAnArgument || (!kHasDefault && std::is_void_v<FindT<FromTag, kParam, Overrides...>>),
+                  "a parameter that reads no argument takes neither a default nor a position");
+
     if constexpr (!std::is_void_v<Fixed>) {
         return ValueSlot<P>{static_cast<P>(Fixed::value)};
     } else if constexpr (std::is_same_v<P, bool>) {
@@ -194,16 +201,18 @@ auto ReadSlot(Call& call) {
         return ValueSlot<P>{
             static_cast<P>(call.Long(kPosition, DefaultOf<int32_t, kParam, Overrides...>(0)))};
     } else if constexpr (std::is_same_v<P, const char16_t*>) {
-        static_assert(std::is_void_v<FindT<DefaultTag, kParam, Overrides...>>,
-                      "a UTF-16 text argument defaults to the empty text");
+        static_assert(!kHasDefault, "a UTF-16 text argument defaults to the empty text");
         return WideSlot{call.Wide(kPosition)};
     } else if constexpr (std::is_same_v<P, const char*>) {
         return Utf8Slot{call.Utf8(kPosition, DefaultOf<std::string, kParam, Overrides...>(std::string()))};
     } else if constexpr (std::is_same_v<P, const uint8_t*>) {
+        static_assert(!kHasDefault, "bytes default to none");
         return BytesSlot{call.Bytes(kPosition)};
     } else if constexpr (ObjectParam<P>) {
+        static_assert(!kHasDefault, "an object argument defaults to none");
         return ValueSlot<P>{call.template ObjectArg<Pointee<P>>(kPosition)};
     } else if constexpr (VariableParam<P>) {
+        static_assert(!kHasDefault, "an object argument defaults to none");
         return VariableSlot<Pointee<Pointee<P>>>{call.template ObjectArg<Pointee<Pointee<P>>>(kPosition)};
     } else if constexpr (OutParam<P>) {
         return OutSlot<Pointee<P>>{};
