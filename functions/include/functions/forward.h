@@ -23,11 +23,7 @@
 //                                 dropped
 //   a pointer to a number, flag or text   an out value: starts at 0, false or none, reads nothing
 //
-// What a row may say, about parameter N:
-//   Default<N, value>    the default when the argument is absent or unreadable
-//   Fixed<N, value>      the parameter gets value and reads no argument (also none for a pointer)
-//   From<N, position>    the parameter reads FileMaker argument `position`
-//   OutsOnly             a value list holds the out values alone, without the operation's answer
+// What a row may say about parameter N (Default, Fixed, From, OutsOnly) is in functions/row_options.h.
 //
 // The result follows the operation's return type: bool a 0/1 flag; an integer, enumeration or double
 // a number; const char16_t* a text (none sets no result); a kit object pointer a new handle registered
@@ -44,52 +40,11 @@
 #include <utility>
 #include <vector>
 
+#include "functions/row_options.h"
 #include "functions/shape.h"
 #include "functions/value_list.h"
 
 namespace hq {
-
-// ---- What a row may say ----------------------------------------------------------------------------
-
-struct DefaultTag {};
-struct FixedTag {};
-struct FromTag {};
-struct OutsOnlyTag {};
-
-template <int N, auto Value>
-struct Default {
-    using Tag = DefaultTag;
-    static constexpr int param = N;
-    static constexpr auto value = Value;
-};
-
-template <int N, auto Value>
-struct Fixed {
-    using Tag = FixedTag;
-    static constexpr int param = N;
-    static constexpr auto value = Value;
-};
-
-template <int N, int Position>
-struct From {
-    using Tag = FromTag;
-    static constexpr int param = N;
-    static constexpr int position = Position;
-};
-
-struct OutsOnly {
-    using Tag = OutsOnlyTag;
-    static constexpr int param = 0;
-};
-
-// A UTF-8 text as a row's default: Default<1, Utf8Text{"Unknown.xls"}>.
-template <size_t Size>
-struct Utf8Text {
-    char text[Size]{};
-    constexpr Utf8Text(const char (&chars)[Size]) {
-        for (size_t i = 0; i < Size; ++i) text[i] = chars[i];
-    }
-};
 
 namespace forward_detail {
 
@@ -226,6 +181,13 @@ auto ReadSlot(Call& call) {
     constexpr uint32_t kPosition = Position<kParam, Overrides...>();
     using Fixed = FindT<FixedTag, kParam, Overrides...>;
 
+    // A default or a position belongs only to a parameter that reads an argument.
+    constexpr bool kHasDefault = !std::is_void_v<FindT<DefaultTag, kParam, Overrides...>>;
+    constexpr bool kReadsAnArgument =
+        std::is_void_v<Fixed> && !(NumberParam<P> && FollowsBytes<Params, I>()) && !OutParam<P>;
+    static_assert(kReadsAnArgument || (!kHasDefault && std::is_void_v<FindT<FromTag, kParam, Overrides...>>),
+                  "a parameter that reads no argument takes neither a default nor a position");
+
     if constexpr (!std::is_void_v<Fixed>) {
         return ValueSlot<P>{static_cast<P>(Fixed::value)};
     } else if constexpr (std::is_same_v<P, bool>) {
@@ -239,16 +201,18 @@ auto ReadSlot(Call& call) {
         return ValueSlot<P>{
             static_cast<P>(call.Long(kPosition, DefaultOf<int32_t, kParam, Overrides...>(0)))};
     } else if constexpr (std::is_same_v<P, const char16_t*>) {
-        static_assert(std::is_void_v<FindT<DefaultTag, kParam, Overrides...>>,
-                      "a UTF-16 text argument defaults to the empty text");
+        static_assert(!kHasDefault, "a UTF-16 text argument defaults to the empty text");
         return WideSlot{call.Wide(kPosition)};
     } else if constexpr (std::is_same_v<P, const char*>) {
         return Utf8Slot{call.Utf8(kPosition, DefaultOf<std::string, kParam, Overrides...>(std::string()))};
     } else if constexpr (std::is_same_v<P, const uint8_t*>) {
+        static_assert(!kHasDefault, "bytes default to none");
         return BytesSlot{call.Bytes(kPosition)};
     } else if constexpr (ObjectParam<P>) {
+        static_assert(!kHasDefault, "an object argument defaults to none");
         return ValueSlot<P>{call.template ObjectArg<Pointee<P>>(kPosition)};
     } else if constexpr (VariableParam<P>) {
+        static_assert(!kHasDefault, "an object argument defaults to none");
         return VariableSlot<Pointee<Pointee<P>>>{call.template ObjectArg<Pointee<Pointee<P>>>(kPosition)};
     } else if constexpr (OutParam<P>) {
         return OutSlot<Pointee<P>>{};
