@@ -183,7 +183,9 @@ TEST(IoSaveTarget, SavingOverExistingNamesChangesOnlyTheContent) {
         if (!c.saves) {
             EXPECT_NE(std::string(book->ErrorMessage()).find(c.messagePart), std::string::npos)
                 << book->ErrorMessage();
-            if (regularBefore) EXPECT_EQ(ReadBytes(path), before) << "the old file changed";
+            if (regularBefore) {
+                EXPECT_EQ(ReadBytes(path), before) << "the old file changed";
+            }
         }
         c.check(dir, path);
         EXPECT_TRUE(HiddenEntries(dir.path()).empty()) << "a temporary file was left";
