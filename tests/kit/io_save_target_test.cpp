@@ -174,7 +174,8 @@ TEST(IoSaveTarget, SavingOverExistingNamesChangesOnlyTheContent) {
         TempDir dir;
         const std::string path = c.prepare(dir);
         std::vector<uint8_t> before;
-        const bool regularBefore = std::filesystem::is_regular_file(path);
+        std::error_code ignored;  // a looping link has no status
+        const bool regularBefore = std::filesystem::is_regular_file(path, ignored);
         if (regularBefore) before = ReadBytes(path);
 
         BookPtr book = BookWithCell(7);
