@@ -6,6 +6,7 @@
 // archive of the entries it holds (stored_zip.h), which takes the changes past the container's sizes
 // and checksums into the part readers. Every load must either succeed (and the workbook then saves)
 // or refuse with a message and leave the workbook exactly as it was.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -14,6 +15,7 @@
 #include "kit/book.h"
 #include "kit/factory.h"
 #include "kit/sheet.h"
+#include "package_mutators.h"
 #include "stored_zip.h"
 
 namespace {
@@ -51,3 +53,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!entries.empty()) LoadOrRefuseCleanly(kit::fuzz::WriteStoredZip(entries));
     return 0;
 }
+
+#ifdef HQ_LIBFUZZER
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+// One input in four gets a structured change of its package (package_mutators.h), written back as a
+// stored archive; the others get libFuzzer's byte changes.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+    if (seed % 4 == 0) {
+        std::vector<kit::fuzz::StoredEntry> entries =
+            kit::fuzz::ReadStoredEntries(std::span<const uint8_t>(data, size));
+        if (!entries.empty() && kit::fuzz::MutatePackage(entries, seed / 4)) {
+            const std::vector<uint8_t> mutated = kit::fuzz::WriteStoredZip(entries);
+            if (mutated.size() <= maxSize) {
+                std::copy(mutated.begin(), mutated.end(), data);
+                return mutated.size();
+            }
+        }
+    }
+    return LLVMFuzzerMutate(data, size, maxSize);
+}
+#endif

@@ -13,6 +13,7 @@
 
 #include "io/codec.h"
 #include "io/file_io.h"
+#include "io/skipped_content_save.h"
 #include "model/book.h"
 #include "model/file_error.h"
 #include "model/text_codec.h"
@@ -52,6 +53,18 @@ void LoadBytes(const Codec& codec, Book& book, std::span<const uint8_t> bytes, c
     }
     Book loaded(book.fileKind());
     codec.Read(bytes, options, loaded);
+    // A save must not write the sheets or rows a partial load skipped as empty.
+    const bool partial = options.sheetIndex >= 0 || options.firstRow > 0 || options.lastRow >= 0;
+    if (options.infoOnly) {
+        loaded.saveRefusal() =
+            "the workbook was loaded with its sheet list only, so a save would write every sheet empty: load "
+            "the whole file first";
+    } else if (partial && !codec.KeepsSkippedContent()) {
+        loaded.saveRefusal() =
+            "the workbook was loaded in part and a save would lose what the load skipped: load the whole "
+            "file "
+            "first";
+    }
     book.AdoptContent(loaded);
 }
 
@@ -119,6 +132,7 @@ class BookFiles final : public FileOperations {
             std::string path = PathOf(filename);
             RequireSheets(book);
             book.ResolveAutoFitWidths();
+            SkippedContentShown shown(book);
             ReplacingFile file(path);
             codec.Write(book, file);
             file.Commit();
@@ -131,6 +145,7 @@ class BookFiles final : public FileOperations {
             if (data == nullptr || size == nullptr) throw FileError("no place given for the saved data");
             RequireSheets(book);
             book.ResolveAutoFitWidths();
+            SkippedContentShown shown(book);
             std::vector<uint8_t> bytes = codec.WriteBytes(book);
             if (bytes.size() > UINT32_MAX) throw FileError("the workbook is too large to save as data");
             book.rawBuffer() = std::move(bytes);

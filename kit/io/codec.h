@@ -35,6 +35,10 @@ class Codec {
 
     // Write into memory.
     std::vector<uint8_t> WriteBytes(const Book& book) const;
+
+    // Partial loads: whether Read keeps what a partial load skips (Sheet::skipped), so a save can
+    // write it back. Without it a save after a partial load is refused.
+    virtual bool KeepsSkippedContent() const { return false; }
 };
 
 // The codec of a workbook kind: the one place where a format's codec is chosen. Null while the format

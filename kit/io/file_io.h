@@ -18,6 +18,11 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path, uint64_t maxBytes = 
 // and Commit renames it over the target, so a failed save never leaves a half-written file in place of
 // the old one. Without Commit the temporary file is removed. Raises FileError with
 // "cannot save file: <reason>".
+//
+// A symbolic link is followed: the link stays and the file it leads to is replaced. An existing target
+// that is not a regular file (a folder, pipe, device or socket) is refused. The new file keeps the old
+// one's permission bits, and its owner and group as far as the process may set them. A hard link to
+// the old file keeps the old content, since the rename gives the name a new file.
 class ReplacingFile final : public ByteSink {
   public:
     explicit ReplacingFile(const std::string& path);

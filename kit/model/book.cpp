@@ -115,6 +115,7 @@ void Book::AdoptContent(Book& loaded) {
     settings_.refR1C1 = loaded.settings_.refR1C1;
     settings_.date1904 = loaded.settings_.date1904;
     settings_.isTemplate = loaded.settings_.isTemplate;
+    saveRefusal_ = std::move(loaded.saveRefusal_);
 
     loaded.sheets_.clear();
     loaded.active_ = 0;

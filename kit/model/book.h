@@ -158,6 +158,11 @@ class Book final : public IBookT {
     // handed out are detached and kept alive until Release. `loaded` is left empty.
     void AdoptContent(Book& loaded);
 
+    // Partial loads: why a save must be refused because it would lose what the load skipped; empty
+    // when a save keeps everything. A load sets it; AdoptContent takes it over.
+    std::string& saveRefusal() { return saveRefusal_; }
+    const std::string& saveRefusal() const { return saveRefusal_; }
+
   private:
     // Shared steps of AddSheet and InsertSheet.
     ISheetT* NewSheet(size_t position, const char16_t* name, ISheetT* initSheet);
@@ -173,6 +178,7 @@ class Book final : public IBookT {
     SharedStrings strings_;
     StyleTables styles_;
     BookSettings settings_;
+    std::string saveRefusal_;
     // Objects handed out and since detached, alive until Release.
     std::vector<std::unique_ptr<Sheet>> detachedSheets_;
     std::vector<std::unique_ptr<kit::Format>> detachedFormats_;

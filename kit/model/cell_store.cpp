@@ -132,6 +132,11 @@ void CellStore::Clear() {
     comments_.clear();
 }
 
+void CellStore::ClearCells() {
+    rows_.clear();
+    formulas_.clear();
+}
+
 size_t CellStore::CellCount() const {
     size_t count = 0;
     for (const RowCells& rowCells : rows_) count += rowCells.cells.size();

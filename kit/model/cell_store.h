@@ -84,6 +84,9 @@ class CellStore {
 
     friend bool operator==(const CellStore&, const CellStore&);
 
+    // Bulk loading (cell_loader.h): drops every cell and formula and keeps the comments.
+    void ClearCells();
+
   private:
     RowCells* FindRow(uint32_t row);
     const RowCells* FindRow(uint32_t row) const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,7 @@
 namespace kit {
 
 class Book;
+struct SkippedContent;
 
 // Everything a copy of a sheet takes over. Whatever a sheet holds beyond its name belongs here.
 struct SheetContent {
@@ -37,6 +39,7 @@ class Sheet final : public ISheetT {
     void Detach(const char* reason) {
         detachedReason_ = reason;
         content_ = SheetContent{};
+        skipped_.reset();
     }
 
     const std::u16string& name() const { return name_; }
@@ -142,6 +145,11 @@ class Sheet final : public ISheetT {
     bool CheckRows(int32_t first, int32_t last);
     bool CheckCols(int32_t first, int32_t last);
 
+    // Partial loads (skipped_content.h): what the load read from the file without showing it; null
+    // when it skipped nothing of this sheet.
+    const std::shared_ptr<SkippedContent>& skipped() const { return skipped_; }
+    void SetSkipped(std::shared_ptr<SkippedContent> skipped) { skipped_ = std::move(skipped); }
+
   private:
     // A checked write position and the format index the written cell gets; keepFormat when no format
     // was given, so the cell keeps the format it has (found as the cell is stored, in one lookup).
@@ -180,6 +188,7 @@ class Sheet final : public ISheetT {
     kit::SheetType type_;
     const char* detachedReason_ = nullptr;
     SheetContent content_;
+    std::shared_ptr<SkippedContent> skipped_;
 };
 
 }  // namespace kit

@@ -1,12 +1,15 @@
 #include "xlsx/unpackager.h"
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/book.h"
+#include "model/message_text.h"
 #include "model/sheet.h"
+#include "model/skipped_content.h"
 #include "xlsx/comments_part.h"
 #include "xlsx/content_types_part.h"
 #include "xlsx/package_error.h"
@@ -73,8 +76,12 @@ class Unpackager {
             Sheet& sheet = book_.AppendSheet(entry.name, type);
 
             bool wanted = options_.sheetIndex == -1 || static_cast<size_t>(options_.sheetIndex) == i;
-            if (options_.infoOnly || !wanted || type != kit::SheetType::Sheet) continue;
+            if (options_.infoOnly || type != kit::SheetType::Sheet) continue;
             std::optional<std::string> part = ResolveTarget(workbookPart, rel->target);
+            if (!wanted) {
+                KeepSkippedSheet(part, sheet, strings, stringIndexes, xfMap);
+                continue;
+            }
             if (!part || !zip_.Has(*part)) ThrowNotPackage("the workbook names a sheet part that is missing");
             WorksheetReadContext context{book_, strings, stringIndexes, xfMap};
             context.dateSystem = book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900;
@@ -82,6 +89,9 @@ class Unpackager {
             context.lastRow = options_.lastRow < 0 ? std::numeric_limits<int32_t>::max() : options_.lastRow;
             ReadWorksheet(*zip_.Read(*part), *part, sheet, context);
             ReadSheetComments(*part, sheet, context.firstRow, context.lastRow);
+            if (options_.firstRow > 0 || options_.lastRow >= 0) {
+                KeepSkippedRows(*part, sheet, context);
+            }
         }
         int32_t active = info.activeTab;
         book_.SetActiveSheetIndex(static_cast<size_t>(active) < info.sheets.size() ? active : 0);
@@ -129,6 +139,56 @@ class Unpackager {
         if (std::optional<std::string> drawing = RelatedPart(sheetPart, rels, "vmlDrawing")) {
             ReadCommentsDrawing(*zip_.Read(*drawing), sheet.cells());
         }
+    }
+
+    // Reads a whole worksheet part into `content`, as a load of every row would.
+    void ReadWholeSheet(const std::string& part, const Sheet& shownAs, WorksheetReadContext context,
+                        SheetContent& content) {
+        Sheet scratch(book_, shownAs.name(), kit::SheetType::Sheet);
+        context.firstRow = 0;
+        context.lastRow = std::numeric_limits<int32_t>::max();
+        ReadWorksheet(*zip_.Read(part), part, scratch, context);
+        ReadSheetComments(part, scratch, context.firstRow, context.lastRow);
+        content = std::move(scratch.content());
+    }
+
+    // A sheet that a partial load skips is read all the same and kept out of sight, so a save writes it
+    // back. Should it not be readable, the load goes on and a save is refused instead.
+    void KeepSkippedSheet(const std::optional<std::string>& part, Sheet& sheet,
+                          const std::vector<std::u16string>& strings, std::vector<uint32_t>& stringIndexes,
+                          const std::vector<uint32_t>& xfMap) {
+        try {
+            if (!part || !zip_.Has(*part)) ThrowNotPackage("the workbook names a sheet part that is missing");
+            WorksheetReadContext context{book_, strings, stringIndexes, xfMap};
+            context.dateSystem = book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900;
+            auto skipped = std::make_shared<SkippedContent>();
+            ReadWholeSheet(*part, sheet, context, skipped->content);
+            sheet.SetSkipped(std::move(skipped));
+        } catch (const PackageError& e) {
+            RefuseSaving(sheet, e.what());
+        }
+    }
+
+    // The rows of a sheet that a partial load leaves out, kept out of sight for a save.
+    void KeepSkippedRows(const std::string& part, Sheet& sheet, const WorksheetReadContext& loaded) {
+        try {
+            auto skipped = std::make_shared<SkippedContent>();
+            ReadWholeSheet(part, sheet, loaded, skipped->content);
+            skipped->wholeSheet = false;
+            skipped->firstRow = static_cast<uint32_t>(loaded.firstRow);
+            skipped->lastRow = static_cast<uint32_t>(loaded.lastRow);
+            DropLoadedRows(skipped->content, skipped->firstRow, skipped->lastRow);
+            sheet.SetSkipped(std::move(skipped));
+        } catch (const PackageError& e) {
+            RefuseSaving(sheet, e.what());
+        }
+    }
+
+    void RefuseSaving(const Sheet& sheet, const char* why) {
+        if (!book_.saveRefusal().empty()) return;
+        book_.saveRefusal() = "the workbook was loaded in part and sheet \"" + MessageText(sheet.name()) +
+                              "\", which the load skipped, cannot be read (" + why +
+                              "): saving would lose it; load the whole file first";
     }
 
     ZipReader zip_;

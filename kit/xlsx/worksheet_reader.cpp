@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/book.h"
+#include "model/cell_loader.h"
 #include "model/cell_ref.h"
 #include "model/sheet.h"
 #include "xlsx/cell_errors.h"
@@ -73,7 +74,8 @@ class WorksheetReader {
           partName_(NameForMessage(partName)),
           sheet_(sheet),
           context_(context),
-          grid_{context.xfMap, sheet.DigitPixels()} {}
+          grid_{context.xfMap, sheet.DigitPixels()},
+          cells_(sheet.cells()) {}
 
     void Read() {
         using Token = XmlPullParser::Token;
@@ -140,10 +142,21 @@ class WorksheetReader {
                 ++row;
             }
             const RowAttributes attributes = ReadRowAttributes(parser_, grid_);
-            if (row >= context_.firstRow && row <= context_.lastRow)
-                sheet_.grid().rows.Append({static_cast<uint32_t>(row), attributes});
+            if (row >= context_.firstRow && row <= context_.lastRow && !attributes.IsPlain())
+                rowRecords_.push_back({static_cast<uint32_t>(row), attributes});
             ReadRow(row);
         });
+        StoreInOrder();
+    }
+
+    // Rows and cells may come in any order: they are sorted once at the end of the sheet data. Of two
+    // records of one row the first counts; of two cells at one position the later one.
+    void StoreInOrder() {
+        cells_.Finish();
+        std::stable_sort(rowRecords_.begin(), rowRecords_.end(),
+                         [](const RowRecord& a, const RowRecord& b) { return a.row < b.row; });
+        for (const RowRecord& record : rowRecords_) sheet_.grid().rows.Append(record);
+        rowRecords_.clear();
     }
 
     void ReadRow(int32_t row) {
@@ -307,9 +320,9 @@ class WorksheetReader {
             cell.flags |= Cell::kNoCachedValue;
         }
         if (formula) cell.flags |= Cell::kFormula;
-        auto urow = static_cast<uint32_t>(row), ucol = static_cast<uint32_t>(col);
-        sheet_.cells().Append(urow, ucol, cell);
-        if (formula) sheet_.cells().SetFormula(urow, ucol, DecodeText(*formula));
+        std::optional<std::u16string> formulaText;
+        if (formula) formulaText = DecodeText(*formula);
+        cells_.Add(static_cast<uint32_t>(row), static_cast<uint32_t>(col), cell, std::move(formulaText));
     }
 
     // An ISO 8601 date and time ("2024-02-29T13:45:00"), as some writers store dates, becomes the serial
@@ -335,6 +348,8 @@ class WorksheetReader {
     CellContent content_;
     std::string piece_;
     std::map<int64_t, SharedFormula> shared_;
+    CellLoader cells_;
+    std::vector<RowRecord> rowRecords_;
 };
 
 }  // namespace

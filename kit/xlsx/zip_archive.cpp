@@ -32,6 +32,15 @@ struct ErrorHolder {
     ~ErrorHolder() { zip_error_fini(&error); }
 };
 
+// Package part names compare without regard to ASCII case; other bytes compare as they are.
+std::string FoldCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
 std::string SizeText(uint64_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
     return std::to_string(bytes) + " bytes";
@@ -58,6 +67,17 @@ ZipReader::ZipReader(std::span<const uint8_t> bytes, ZipLimits limits) : limits_
         archive_ = nullptr;
         ThrowNotPackage("the archive has more than " + std::to_string(limits_.maxEntries) + " entries");
     }
+    try {
+        entries_.reserve(static_cast<size_t>(count));
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+            if (name) entries_.emplace(FoldCase(name), i);
+        }
+    } catch (...) {
+        zip_discard(archive_);
+        archive_ = nullptr;
+        throw;
+    }
 }
 
 ZipReader::~ZipReader() {
@@ -66,9 +86,8 @@ ZipReader::~ZipReader() {
 
 int64_t ZipReader::Locate(std::string_view name) const {
     if (name.empty() || name.find('\0') != std::string_view::npos) return -1;
-    std::string key(name);
-    zip_int64_t index = zip_name_locate(archive_, key.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
-    return index;
+    auto it = entries_.find(FoldCase(name));
+    return it != entries_.end() ? it->second : -1;
 }
 
 bool ZipReader::Has(std::string_view name) const {

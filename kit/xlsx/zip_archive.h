@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,9 @@ class ZipReader {
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
-    // Entry names are matched without regard to case, as package part names are.
+    // Entry names are matched without regard to case, as package part names are, through one map from
+    // the case-folded name to the entry, built when the archive is opened: a lookup never walks the
+    // entries, however many the archive holds. Of names that fold alike the first entry counts.
     bool Has(std::string_view name) const;
     // The entry's bytes, or nullopt when there is no such entry.
     std::optional<std::string> Read(std::string_view name);
@@ -43,6 +46,7 @@ class ZipReader {
 
     zip* archive_ = nullptr;
     ZipLimits limits_;
+    std::unordered_map<std::string, int64_t> entries_;  // case-folded name -> entry index
     uint64_t totalRead_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // QT_Book_ functions for files, raw data and sheets, called through the host as a calculation
 // would: sheet handles, the workbook's own message, release, raw containers and files, and loads of
 // bad input that must leave the workbook as it was.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -184,7 +185,15 @@ TEST_F(BookTest, SaveRawWithAnEmptyNameGivesTheBytesAsText) {
     const fmx_Data saved = Ok("QT_Book_SaveRaw", {Num(book), Txt("")});
     ASSERT_EQ(saved.kind, fmx_Data::Kind::Text);
     // The text ends at the first zero byte of the package; it starts with the ZIP signature.
-    EXPECT_EQ(fmwrapper::Utf16ToUtf8(saved.text.units).substr(0, 2), "PK");
+    const std::string text = fmwrapper::Utf16ToUtf8(saved.text.units);
+    EXPECT_EQ(text.substr(0, 2), "PK");
+    // It is the package's bytes (the same workbook saves to the same bytes) up to that zero byte.
+    const std::vector<uint8_t> bytes = SavedBytes(book);
+    const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
+    ASSERT_NE(zero, bytes.end());
+    const std::string prefix(bytes.begin(), zero);
+    ASSERT_LT(prefix.size(), 16u) << "the local header's fields hold a zero byte early";
+    EXPECT_EQ(text, prefix);
 }
 
 TEST_F(BookTest, SaveAndLoadAFile) {

@@ -120,8 +120,9 @@ TEST_F(ShapeTest, OneCallAsksForTheArgumentCountOnceAndReadsEachArgumentOnce) {
 
 // Fails each host call of one QT_Book_LoadRaw call in turn (its container argument is read with
 // calls whose failures are not swallowed). Whenever the call ends with code 7 (out of memory) or -1
-// (another host failure), no result is set and the last error message is the earlier failure's, or
-// empty when the failure came after the workbook check had already cleared it.
+// (another host failure), no result is set. Out of memory leaves the message "out of memory"; after
+// another host failure the last error message is the earlier failure's, or empty when the failure came
+// after the workbook check had already cleared it.
 void ExpectHostFailuresKeepEarlierMessage(ModuleTest& test, sim::Host& host, int32_t faultCode,
                                           double expectedCode) {
     const double book = test.Track(NumberOf(host.Call("QT_XlCreateXMLBook", {}).result));
@@ -150,7 +151,10 @@ void ExpectHostFailuresKeepEarlierMessage(ModuleTest& test, sim::Host& host, int
         EXPECT_TRUE(IsUntouched(outcome.result)) << "host call " << n;
         const std::string message =
             fmwrapper::Utf16ToUtf8(host.Call("QT_GetLastErrorMessage", {}).result.text.units);
-        if (message == earlier) {
+        if (expectedCode == 7) {
+            EXPECT_EQ(message, "out of memory") << "host call " << n;
+            ++kept;
+        } else if (message == earlier) {
             ++kept;
         } else {
             EXPECT_EQ(message, "") << "host call " << n;
@@ -159,7 +163,7 @@ void ExpectHostFailuresKeepEarlierMessage(ModuleTest& test, sim::Host& host, int
     EXPECT_GT(kept, 0) << "no injected failure before the check reached the catch clause";
 }
 
-TEST_F(ShapeTest, OutOfMemoryGivesCode7AndKeepsThePreviousMessage) {
+TEST_F(ShapeTest, OutOfMemoryGivesCode7AndTheMessageOutOfMemory) {
     ExpectHostFailuresKeepEarlierMessage(*this, *host_, 1, 7);
 }
 

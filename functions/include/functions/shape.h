@@ -25,7 +25,7 @@
 //     runs CheckBookError on argument 0's handle first and sets the result only when the check
 //     passes. The helper's answer (0, or 1 after a workbook error) is the body's return value.
 //  6. ZdPlugin_Exception gives its code and its text becomes the last error message; bad_alloc gives
-//     7 and any other exception -1, both leaving the message alone. A caught failure sets no result.
+//     7 with the message "out of memory"; any other exception gives -1 and leaves the message alone. A caught failure sets no result.
 //  7. ReportError(code, false) is what the host receives: 0, or -1 after any recorded failure.
 //
 // Creation functions and other bodies that have no main object use RunProtected, which does 1, 6

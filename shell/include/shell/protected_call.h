@@ -36,7 +36,17 @@ inline int16_t RecordFailure(const ZdPlugin_Exception& failure) noexcept {
     }
 }
 
-// Runs body(), which answers the call's code. Out of memory gives 7, any other exception -1 (a
+// Out of memory leaves "out of memory" as the last error message, so the user sees why the call failed.
+// The text fits in a string's own room, so recording it needs no memory.
+inline void RecordOutOfMemory() noexcept {
+    try {
+        SetLastErrorMessage("out of memory");
+    } catch (...) {
+    }
+}
+
+// Runs body(), which answers the call's code. Out of memory gives 7 (under the Family rules with the
+// message "out of memory"), any other exception -1 (a
 // ZdPlugin_Exception its own code under the Family rules).
 template <CallRules rules, class Body>
 fmx_errcode ProtectedCall(Body&& body) noexcept {
@@ -51,6 +61,7 @@ fmx_errcode ProtectedCall(Body&& body) noexcept {
             code = kCodeFailure;
         }
     } catch (const std::bad_alloc&) {
+        if constexpr (rules == CallRules::Family) RecordOutOfMemory();
         code = kCodeOutOfMemory;
     } catch (...) {
         code = kCodeFailure;
