@@ -48,8 +48,12 @@ TEST_F(ProtectedCallTest, FamilyRulesClearTheCodeAndRecordTheFirstFailureWithIts
         const fmx_errcode code = RunUnder<CallRules::Family>(raised);
         EXPECT_EQ(code, raised.familyCode == 0 ? 0 : -1);
         EXPECT_EQ(static_cast<int16_t>(ThreadLastError().code), raised.familyCode);
-        const bool carriesMessage = raised.familyCode == 10;
-        EXPECT_EQ(ThreadLastError().message, carriesMessage ? "Sheet object  #4 not found" : "earlier");
+        // A plug-in exception carries its message and out of memory says so; other failures keep the
+        // earlier message.
+        const char* expected = raised.familyCode == 10  ? "Sheet object  #4 not found"
+                               : raised.familyCode == 7 ? "out of memory"
+                                                        : "earlier";
+        EXPECT_EQ(ThreadLastError().message, expected);
     }
 }
 

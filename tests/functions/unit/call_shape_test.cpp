@@ -70,7 +70,7 @@ TEST_F(CallShape, EveryFailureBecomesACodeAndLeavesTheResultAlone) {
         const char* message;
     } cases[] = {
         {"plug-in exception", [] { throw hq::ZdPlugin_Exception("told", 10); }, 10, "told"},
-        {"out of memory", [] { throw std::bad_alloc(); }, 7, "earlier"},
+        {"out of memory", [] { throw std::bad_alloc(); }, 7, "out of memory"},
         {"standard exception", [] { throw std::runtime_error("x"); }, -1, "earlier"},
         {"anything else", [] { throw 42; }, -1, "earlier"},
     };
