@@ -368,7 +368,7 @@ const FormulaCase kFormulaCases[] = {
     {Edit::InsertCol, false, "B2+C2", "B2+E2"},
     {Edit::InsertCol, false, "$C$1&D$2", "$E$1&F$2"},
     {Edit::InsertCol, false, "SUM(B2:Z2)", "SUM(B2:AB2)"},
-    {Edit::InsertCol, true, "'Data'!C5*C5", "Data!E5*C5"},
+    {Edit::InsertCol, true, "'Data'!C5*C5", "'Data'!E5*C5"},
     // Columns C-D removed.
     {Edit::RemoveCol, false, "E2/B2", "C2/B2"},
     {Edit::RemoveCol, false, "D2", "#REF!"},
@@ -385,7 +385,7 @@ TEST_P(GridTest, FormulasOfEverySheetFollowInsertedAndRemovedRowsAndColumns) {
         EXPECT_EQ(Number(EditFunction(each.edit), {2, 3}), 1);
         EXPECT_EQ(FormulaAt(target, 0, 0), each.after);
         Setter("QT_Sheet_Clear", {});
-        OkNumber("QT_Sheet_Clear", {Num(other_)});
+        Ok("QT_Sheet_Clear", {Num(other_)});
     }
 }
 
@@ -423,29 +423,33 @@ TEST_P(GridTest, TheHiddenFourthArgumentOfInsertAndRemoveIsAccepted) {
 // ---- The auto-fit area --------------------------------------------------------------------------------
 
 // Column B holds a long text in row 1 and a short one in row 6; its width is fitted when the book is
-// saved, over the area given. Which text was measured shows in the saved width.
+// saved (and stays fitted after), over the area given. Which text was measured shows in the width.
 TEST_P(GridTest, TheAutoFitAreaTakesItsBoundsInThePrototypesOrder) {
     EXPECT_EQ(OkNumber("QT_Sheet_WriteStr", {Num(sheet_), Num(0), Num(1), Txt(std::string(60, 'W'))}), 1);
     EXPECT_EQ(OkNumber("QT_Sheet_WriteStr", {Num(sheet_), Num(5), Num(1), Txt("ab")}), 1);
-    EXPECT_EQ(Number("QT_Sheet_SetCol", {1, 1, -1}), 1);
-    const double wide = Number("QT_Sheet_ColWidth", {0});  // a default width to compare with
+    const double defaultWidth = Number("QT_Sheet_ColWidth", {0});
+    const auto fittedWidth = [&](std::vector<double> area, const std::string& fileName) {
+        EXPECT_EQ(Number("QT_Sheet_SetCol", {1, 1, -1}), 1);
+        Setter("QT_Sheet_SetAutoFitArea", std::move(area));
+        const double loaded = SavedAndLoadedSheet(fileName + FileName());
+        return OkNumber("QT_Sheet_ColWidth", {Num(loaded), Num(1)});
+    };
 
     // Rows from 5 and columns from 1 (rowFirst 5, colFirst 1): only the short text is measured.
-    Setter("QT_Sheet_SetAutoFitArea", {5, 1});
-    double loaded = SavedAndLoadedSheet(std::string("short_") + FileName());
-    const double narrow = OkNumber("QT_Sheet_ColWidth", {Num(loaded), Num(1)});
+    const double narrow = fittedWidth({5, 1}, "short_");
     EXPECT_GT(narrow, 0);
-    EXPECT_LT(narrow, wide);
+    EXPECT_LT(narrow, defaultWidth);
 
     // The whole sheet: the long text is measured.
-    Setter("QT_Sheet_SetAutoFitArea", {});
-    loaded = SavedAndLoadedSheet(std::string("all_") + FileName());
-    EXPECT_GT(OkNumber("QT_Sheet_ColWidth", {Num(loaded), Num(1)}), 40);
+    EXPECT_GT(fittedWidth({}, "all_"), 40);
 
-    // Closed bounds, rows 0-0 and columns 1-1, in the order rowFirst, colFirst, rowLast, colLast.
-    Setter("QT_Sheet_SetAutoFitArea", {0, 1, 0, 1});
-    loaded = SavedAndLoadedSheet(std::string("closed_") + FileName());
-    EXPECT_GT(OkNumber("QT_Sheet_ColWidth", {Num(loaded), Num(1)}), 40);
+    // Closed bounds in the order rowFirst, colFirst, rowLast, colLast: rows 0-0, columns 1-1 take in
+    // the long text; rows 1-9, columns 1-1 only the short one.
+    EXPECT_GT(fittedWidth({0, 1, 0, 1}, "first_row_"), 40);
+    EXPECT_EQ(fittedWidth({1, 1, 9, 1}, "later_rows_"), narrow);
+
+    // Columns from 2: column B has nothing to measure and gets the default width.
+    EXPECT_EQ(fittedWidth({0, 2}, "right_"), defaultWidth);
 }
 
 // ---- The grid's state after a save and a load ---------------------------------------------------------
