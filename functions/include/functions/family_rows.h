@@ -14,10 +14,11 @@ std::span<const FunctionEntry> BookFileAndSheetRows();  // QT_Book_: files, raw 
 std::span<const FunctionEntry>
 BookFormatAndSettingRows();                      // QT_Book_: formats, fonts, dates, colours, settings
 std::span<const FunctionEntry> SheetCellRows();  // QT_Sheet_: cells
+std::span<const FunctionEntry> FormatRows();     // QT_Format_
+std::span<const FunctionEntry> FontRows();       // QT_Font_
+std::span<const FunctionEntry> ConstantRows();   // QT_k_, hidden
+
 // QT_Sheet_: columns, rows, merges, groups, clearing, insertion and removal
 std::span<const FunctionEntry> SheetGridRows();
-std::span<const FunctionEntry> FormatRows();    // QT_Format_
-std::span<const FunctionEntry> FontRows();      // QT_Font_
-std::span<const FunctionEntry> ConstantRows();  // QT_k_, hidden
 
 }  // namespace hq
