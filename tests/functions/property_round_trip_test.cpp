@@ -32,6 +32,9 @@ std::map<std::string, Values> ValuesBySetter() {
         {"QT_Book_SetTemplate", {{1}, {0}}},
         {"QT_Book_SetActiveSheet", {{2}, {1}}},
         {"QT_Font_SetName", {{0, "Times New Roman"}, {0, "Ærøskøbing Sans"}}},
+        // Sheet grid: outline summary sides (both start true)
+        {"QT_Sheet_SetGroupSummaryBelow", {{0}, {1}}},
+        {"QT_Sheet_SetGroupSummaryRight", {{0}, {1}}},
     };
     for (const Property& property : kFormatProperties)
         values[property.setter] = {{property.first}, {property.second}};

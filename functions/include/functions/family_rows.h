@@ -18,4 +18,7 @@ std::span<const FunctionEntry> FormatRows();     // QT_Format_
 std::span<const FunctionEntry> FontRows();       // QT_Font_
 std::span<const FunctionEntry> ConstantRows();   // QT_k_, hidden
 
+// QT_Sheet_: columns, rows, merges, groups, clearing, insertion and removal
+std::span<const FunctionEntry> SheetGridRows();
+
 }  // namespace hq
