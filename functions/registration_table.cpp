@@ -16,6 +16,7 @@ constexpr FunctionFamily kFamilies[] = {
     {"book files and sheets", BookFileAndSheetRows},
     {"book formats and settings", BookFormatAndSettingRows},
     {"sheet cells", SheetCellRows},
+    {"sheet page setup and view", SheetPageAndViewRows},
     {"format", FormatRows},
     {"font", FontRows},
     {"constant", ConstantRows},
