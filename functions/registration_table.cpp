@@ -17,6 +17,7 @@ constexpr FunctionFamily kFamilies[] = {
     {"book formats and settings", BookFormatAndSettingRows},
     {"sheet cells", SheetCellRows},
     {"sheet grid", SheetGridRows},
+    {"sheet page setup and view", SheetPageAndViewRows},
     {"format", FormatRows},
     {"font", FontRows},
     {"constant", ConstantRows},

@@ -29,8 +29,13 @@ void Book::ShiftFormulas(const Sheet& sheet, bool rows, int32_t first, int32_t c
     for (auto& [text, edited] : changed) *text = std::move(edited);
 }
 
-// The workbook keeps no named ranges, print areas or print titles yet; they join here as they come,
-// so that InsertRow and its kin move them when their caller asks.
-void Book::ShiftBookReferences(const Sheet& /*sheet*/, bool /*rows*/, int32_t /*first*/, int32_t /*count*/) {}
+// The print area and titles of the edited sheet follow its rows or columns; named ranges join here as
+// they come, so that InsertRow and its kin move them when their caller asks.
+void Book::ShiftBookReferences(const Sheet& sheet, bool rows, int32_t first, int32_t count) {
+    const uint32_t limit = rows ? limits().rows : limits().columns;
+    for (const auto& each : sheets_) {
+        if (each.get() == &sheet) ShiftPrintRanges(each->content().printRanges, rows, first, count, limit);
+    }
+}
 
 }  // namespace kit

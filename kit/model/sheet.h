@@ -10,7 +10,10 @@
 
 #include "kit/sheet.h"
 #include "model/cell_store.h"
+#include "model/page_setup.h"
 #include "model/sheet_grid.h"
+#include "model/sheet_protection.h"
+#include "model/sheet_view.h"
 
 namespace kit {
 
@@ -21,6 +24,11 @@ struct SkippedContent;
 struct SheetContent {
     CellStore cells;
     SheetGrid grid;
+    // Page setup, print ranges, view and protection (sheet_page_setup.cpp, sheet_view_properties.cpp).
+    PageSetup page;
+    SheetPrintRanges printRanges;
+    SheetView view;
+    SheetProtection protection;
 };
 
 class Sheet final : public ISheetT {
@@ -46,6 +54,8 @@ class Sheet final : public ISheetT {
     // The workbook checks names (Book::CheckSheetName) before it renames a sheet.
     void SetNameUnchecked(std::u16string name) { name_ = std::move(name); }
     kit::SheetType type() const { return type_; }
+    kit::SheetState state() const { return state_; }
+    void SetStateUnchecked(kit::SheetState state) { state_ = state; }
 
     CellStore& cells() { return content_.cells; }
     const CellStore& cells() const { return content_.cells; }
@@ -126,6 +136,74 @@ class Sheet final : public ISheetT {
     int32_t LastCol() override;
     void SetAutoFitArea(int32_t rowFirst, int32_t colFirst, int32_t rowLast, int32_t colLast) override;
 
+    // ISheetT: page setup and printing (sheet_page_setup.cpp, sheet_print_ranges.cpp).
+    int32_t GetHorPageBreak(int32_t index) override;
+    int32_t GetHorPageBreakSize() override;
+    int32_t GetVerPageBreak(int32_t index) override;
+    int32_t GetVerPageBreakSize() override;
+    bool SetHorPageBreak(int32_t row, bool pageBreak) override;
+    bool SetVerPageBreak(int32_t col, bool pageBreak) override;
+    bool PrintGridlines() override;
+    void SetPrintGridlines(bool print) override;
+    int32_t PrintZoom() override;
+    void SetPrintZoom(int32_t zoom) override;
+    bool Landscape() override;
+    void SetLandscape(bool landscape) override;
+    bool GetPrintFit(int32_t* wPages, int32_t* hPages) override;
+    void SetPrintFit(int32_t wPages, int32_t hPages) override;
+    kit::Paper Paper() override;
+    void SetPaper(kit::Paper paper) override;
+    bool PrintRowCol() override;
+    void SetPrintRowCol(bool print) override;
+    const char16_t* Header() override;
+    bool SetHeader(const char16_t* header, double margin) override;
+    double HeaderMargin() override;
+    const char16_t* Footer() override;
+    bool SetFooter(const char16_t* footer, double margin) override;
+    double FooterMargin() override;
+    bool HCenter() override;
+    void SetHCenter(bool hCenter) override;
+    bool VCenter() override;
+    void SetVCenter(bool vCenter) override;
+    double MarginLeft() override;
+    void SetMarginLeft(double margin) override;
+    double MarginRight() override;
+    void SetMarginRight(double margin) override;
+    double MarginTop() override;
+    void SetMarginTop(double margin) override;
+    double MarginBottom() override;
+    void SetMarginBottom(double margin) override;
+    void SetPrintRepeatRows(int32_t rowFirst, int32_t rowLast) override;
+    void SetPrintRepeatCols(int32_t colFirst, int32_t colLast) override;
+    void SetPrintArea(int32_t rowFirst, int32_t rowLast, int32_t colFirst, int32_t colLast) override;
+    void ClearPrintRepeats() override;
+    void ClearPrintArea() override;
+    bool PrintRepeatRows(int32_t* rowFirst, int32_t* rowLast) override;
+    bool PrintRepeatCols(int32_t* colFirst, int32_t* colLast) override;
+    bool PrintArea(int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst, int32_t* colLast) override;
+    // The margins in force: those set, or the book format's defaults.
+    PageMargins Margins() const;
+
+    // ISheetT: view and sheet properties (sheet_view_properties.cpp).
+    void Split(int32_t row, int32_t col) override;
+    bool SplitInfo(int32_t* row, int32_t* col) override;
+    bool DisplayGridlines() override;
+    void SetDisplayGridlines(bool show) override;
+    int32_t Zoom() override;
+    void SetZoom(int32_t zoom) override;
+    const char16_t* Name() override;
+    void SetName(const char16_t* name) override;
+    bool Protect() override;
+    void SetProtect(bool protect, const char16_t* password, kit::Protection allowed) override;
+    bool RightToLeft() override;
+    void SetRightToLeft(bool rightToLeft) override;
+    kit::SheetState Hidden() override;
+    bool SetHidden(kit::SheetState state) override;
+    void GetTopLeftView(int32_t* row, int32_t* col) override;
+    void SetTopLeftView(int32_t row, int32_t col) override;
+    void SetTabColor(kit::Color color) override;
+    void SetTabColor(int32_t red, int32_t green, int32_t blue) override;
+
     // Gives the columns waiting for an automatic width the width of their widest cell text in the
     // auto-fit area (auto_fit.cpp); codecs call it (through Book::ResolveAutoFitWidths) before they write.
     void ResolveAutoFitWidths();
@@ -186,6 +264,7 @@ class Sheet final : public ISheetT {
     Book* book_;
     std::u16string name_;
     kit::SheetType type_;
+    kit::SheetState state_ = kit::SheetState::Visible;
     const char* detachedReason_ = nullptr;
     SheetContent content_;
     std::shared_ptr<SkippedContent> skipped_;

@@ -87,6 +87,7 @@ bool Sheet::EditGrid(bool rows, int32_t first, int32_t last, bool insert, bool u
         grid.columns.Remove(at, lastIndex);
         grid.merges.RemoveCols(at, lastIndex);
     }
+    ShiftPageBreaks(rows ? content_.page.rowBreaks : content_.page.colBreaks, first, signedCount, limit);
     if (updateNamedRanges) book_->ShiftBookReferences(*this, rows, first, signedCount);
     book_->Ok();
     return true;

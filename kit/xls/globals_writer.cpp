@@ -108,9 +108,9 @@ std::vector<size_t> WriteGlobals(const Book& book, const GlobalsWriteContext& co
     for (const auto& sheet : book.sheets()) {
         out.Begin(rec::kBoundSheet);
         offsetFields.push_back(out.position());
-        out.bytes().U32(0);  // the sheet's BOF offset, patched later
-        out.bytes().U8(0);   // visible
-        out.bytes().U8(0);   // worksheet
+        out.bytes().U32(0);                                    // the sheet's BOF offset, patched later
+        out.bytes().U8(static_cast<uint8_t>(sheet->state()));  // visible, hidden or very hidden
+        out.bytes().U8(0);                                     // worksheet
         PutString8(out.bytes(), std::u16string_view(sheet->name()).substr(0, kMaxSheetNameLength));
         out.End();
     }

@@ -10,6 +10,7 @@
 #include "xls/formula_links.h"
 #include "xls/formula_records.h"
 #include "xls/formula_tokens_bridge.h"
+#include "xls/page_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
 #include "xls/rk_numbers.h"
@@ -43,7 +44,8 @@ int32_t ErrorValue(uint8_t code) {
 
 class SheetReader {
   public:
-    SheetReader(Sheet& sheet, SheetReadContext& context) : cells_(sheet.cells()), context_(context) {}
+    SheetReader(Sheet& sheet, SheetReadContext& context)
+        : sheet_(sheet), cells_(sheet.cells()), context_(context) {}
 
     void Read(std::span<const uint8_t> stream, size_t offset) {
         RecordReader records(stream, offset);
@@ -166,6 +168,7 @@ class SheetReader {
                 comments_.OnNote(record);
                 break;
             default:
+                ReadPageOrViewRecord(record, sheet_);
                 break;
         }
         if (record.type != rec::kFormula && record.type != rec::kShrFmla && record.type != rec::kArray)
@@ -298,6 +301,7 @@ class SheetReader {
         std::vector<uint8_t> rgce, extra;
     };
 
+    Sheet& sheet_;
     CellStore& cells_;
     SheetReadContext& context_;
     CommentCollector comments_;

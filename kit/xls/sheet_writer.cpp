@@ -5,6 +5,7 @@
 
 #include "model/sheet.h"
 #include "xls/comment_records.h"
+#include "xls/page_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_writer.h"
 #include "xls/rk_numbers.h"
@@ -59,7 +60,7 @@ class SheetWriter {
         }
         PatchIndex(indexAt, defColWidthAt, dbCells);
         WriteComments(sheet_.cells(), context_.drawing, out_);
-        WriteWindow();
+        WriteViewRecords(sheet_, context_.selected, out_);
         Append(bytes_, rec::kEof, 0);
     }
 
@@ -102,14 +103,14 @@ class SheetWriter {
         Small(out_, rec::kIteration, 0);
         StoreF64(Append(bytes_, rec::kDelta, 8), 0.001);
         Small(out_, rec::kSaveRecalc, 1);
-        Small(out_, 0x002A, 0);  // PRINTHEADERS
-        Small(out_, 0x002B, 0);  // PRINTGRIDLINES
+        WritePrintFlagRecords(sheet_, out_);
         Small(out_, rec::kGridSet, 1);
         std::fill_n(Append(bytes_, rec::kGuts, 8), 8, 0);
         uint8_t* p = Append(bytes_, rec::kDefaultRowHeight, 4);
         StoreU16(p, 0);
         StoreU16(p + 2, 255);  // 12.75 points
-        Small(out_, rec::kWsBool, 0x04C1);
+        Small(out_, rec::kWsBool, WsBoolWithFit(sheet_, 0x04C1));
+        WritePageRecords(sheet_, out_);
     }
 
     void WriteDimensions() {
@@ -249,19 +250,6 @@ class SheetWriter {
         for (size_t k = 0; k < count; ++k) StoreU16(p + 4 + 2 * k, CellXfIndex(cells[i + k].format));
         StoreU16(p + 4 + 2 * count, cells[i + count - 1].col);
         return i + count;
-    }
-
-    void WriteWindow() {
-        uint8_t* p = Append(bytes_, rec::kWindow2, 18);
-        // Show gridlines, headers, zeros, outline symbols, default header colour; selected and shown
-        // for the active sheet.
-        StoreU16(p, static_cast<uint16_t>(0x00B6 | (context_.selected ? 0x0600 : 0)));
-        StoreU16(p + 2, 0);   // top row
-        StoreU16(p + 4, 0);   // left column
-        StoreU32(p + 6, 64);  // header colour
-        StoreU16(p + 10, 0);
-        StoreU16(p + 12, 0);
-        StoreU32(p + 14, 0);
     }
 
     const std::vector<RowCells>& rows_;

@@ -57,6 +57,7 @@ constexpr const char* kBiff5Refusal = "BIFF5 workbooks (Excel 5.0/95) are not su
 struct SheetEntry {
     uint32_t offset = 0;
     kit::SheetType type = kit::SheetType::Sheet;
+    kit::SheetState state = kit::SheetState::Visible;
     std::u16string name;
 };
 
@@ -201,7 +202,8 @@ class WorkbookReader {
         RecordCursor in(record, "a BOUNDSHEET record");
         SheetEntry entry;
         entry.offset = in.U32();
-        in.U8();  // visibility
+        const uint8_t visibility = in.U8() & 0x03;
+        entry.state = visibility <= 2 ? static_cast<kit::SheetState>(visibility) : kit::SheetState::Visible;
         const uint8_t type = in.U8();
         entry.type = type == 0   ? kit::SheetType::Sheet
                      : type == 2 ? kit::SheetType::Chart
@@ -273,6 +275,7 @@ class WorkbookReader {
         for (size_t i = 0; i < globals_.sheets.size(); ++i) {
             const SheetEntry& entry = globals_.sheets[i];
             Sheet& sheet = book_.AppendSheet(entry.name, entry.type);
+            sheet.SetStateUnchecked(entry.state);
             const bool wanted = options_.sheetIndex == -1 || static_cast<size_t>(options_.sheetIndex) == i;
             if (options_.infoOnly || !wanted || entry.type != kit::SheetType::Sheet) continue;
             if (entry.offset >= stream_.size())

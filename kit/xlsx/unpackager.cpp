@@ -17,6 +17,7 @@
 #include "xlsx/shared_strings_part.h"
 #include "xlsx/styles_part.h"
 #include "xlsx/workbook_part.h"
+#include "xlsx/workbook_print_names.h"
 #include "xlsx/workbook_settings.h"
 #include "xlsx/worksheet_part.h"
 #include "xlsx/xml_reading.h"
@@ -74,6 +75,7 @@ class Unpackager {
             else if (IsRelType(rel->type, "chartsheet"))
                 type = kit::SheetType::Chart;
             Sheet& sheet = book_.AppendSheet(entry.name, type);
+            sheet.SetStateUnchecked(entry.state);
 
             bool wanted = options_.sheetIndex == -1 || static_cast<size_t>(options_.sheetIndex) == i;
             if (options_.infoOnly || type != kit::SheetType::Sheet) continue;
@@ -93,6 +95,7 @@ class Unpackager {
                 KeepSkippedRows(*part, sheet, context);
             }
         }
+        ReadPrintNames(workbook, book_);
         int32_t active = info.activeTab;
         book_.SetActiveSheetIndex(static_cast<size_t>(active) < info.sheets.size() ? active : 0);
     }

@@ -2,6 +2,7 @@
 
 #include "model/book.h"
 #include "model/sheet.h"
+#include "xlsx/workbook_print_names.h"
 #include "xlsx/workbook_settings.h"
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
@@ -26,10 +27,14 @@ std::string WriteWorkbook(const Book& book, const std::vector<std::string>& shee
         xml.Open("sheet");
         xml.Attr("name", std::u16string_view(book.sheets()[i]->name()));
         xml.Attr("sheetId", static_cast<int64_t>(i + 1));
+        const kit::SheetState state = book.sheets()[i]->state();
+        if (state != kit::SheetState::Visible)
+            xml.Attr("state", state == kit::SheetState::Hidden ? "hidden" : "veryHidden");
         xml.Attr("r:id", sheetRelIds.at(i));
         xml.Close();
     }
     xml.Close();
+    WritePrintNames(xml, book);
     WriteCalculationProperties(book, xml);
     xml.Close();
     return xml.Take();

@@ -34,7 +34,8 @@ struct GridReadContext {
     const std::vector<uint32_t>& xfMap;  // file cell format index -> book format index
     int digitPixels;                     // the default font's widest digit, for column widths
 };
-void ReadSheetProperties(XmlPullParser& parser, SheetGrid& grid);
+// sheetPr: the outline sides, and the tab colour and fit-to-page flag (worksheet_page_view.h).
+void ReadSheetProperties(XmlPullParser& parser, Sheet& sheet);
 // fontRowHeight: the default row height the book's default font gives (a file's equal value is not kept).
 void ReadSheetFormat(XmlPullParser& parser, SheetGrid& grid, const GridReadContext& context,
                      double fontRowHeight);

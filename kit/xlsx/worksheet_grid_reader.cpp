@@ -8,11 +8,13 @@
 #include <optional>
 #include <string_view>
 
-#include "model/grid_units.h"
-#include "model/sheet_grid.h"
 #include "model/cell_ref.h"
+#include "model/grid_units.h"
+#include "model/sheet.h"
+#include "model/sheet_grid.h"
 #include "xlsx/package_error.h"
 #include "xlsx/worksheet_grid.h"
+#include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_pull_parser.h"
 #include "xlsx/xml_reading.h"
 
@@ -67,8 +69,11 @@ void ForEachChild(XmlPullParser& parser, Child&& child) {
 
 }  // namespace
 
-void ReadSheetProperties(XmlPullParser& parser, SheetGrid& grid) {
+void ReadSheetProperties(XmlPullParser& parser, Sheet& sheet) {
+    SheetGrid& grid = sheet.grid();
     ForEachChild(parser, [&](std::string_view name) {
+        if (name == "tabColor") return ReadTabColor(parser, sheet.content().view);
+        if (name == "pageSetUpPr") return ReadPageSetUpProperties(parser, sheet.content().page);
         if (name == "outlinePr") {
             grid.summaryBelow = BoolAttribute(parser, "summaryBelow", true);
             grid.summaryRight = BoolAttribute(parser, "summaryRight", true);

@@ -4,22 +4,28 @@
 #include <string>
 
 #include "model/book.h"
+#include "model/cell_ref.h"
 #include "model/grid_units.h"
 #include "model/sheet.h"
-#include "model/cell_ref.h"
 #include "xlsx/worksheet_grid.h"
+#include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_writer.h"
 
 namespace kit::xlsx {
 
 void WriteSheetProperties(XmlWriter& xml, const Sheet& sheet) {
     const SheetGrid& grid = sheet.grid();
-    if (grid.summaryBelow && grid.summaryRight) return;  // both sides as readers assume them
+    const bool outline = !grid.summaryBelow || !grid.summaryRight;  // else both sides as readers assume
+    if (!outline && !HasTabColorOrFit(sheet)) return;
     xml.Open("sheetPr");
-    xml.Open("outlinePr");
-    if (!grid.summaryBelow) xml.AttrBool("summaryBelow", false);
-    if (!grid.summaryRight) xml.AttrBool("summaryRight", false);
-    xml.Close();
+    WriteTabColor(xml, sheet);
+    if (outline) {
+        xml.Open("outlinePr");
+        if (!grid.summaryBelow) xml.AttrBool("summaryBelow", false);
+        if (!grid.summaryRight) xml.AttrBool("summaryRight", false);
+        xml.Close();
+    }
+    WritePageSetUpProperties(xml, sheet);
     xml.Close();
 }
 

@@ -15,6 +15,7 @@
 #include "xlsx/package_error.h"
 #include "xlsx/shared_strings_part.h"
 #include "xlsx/worksheet_grid.h"
+#include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_pull_parser.h"
 #include "xlsx/xml_reading.h"
 
@@ -91,7 +92,25 @@ class WorksheetReader {
                 seenSheetData = true;
                 ReadSheetData();
             } else if (name == "sheetPr") {
-                ReadSheetProperties(parser_, sheet_.grid());
+                ReadSheetProperties(parser_, sheet_);
+            } else if (name == "sheetViews") {
+                ReadSheetViews(parser_, sheet_);
+            } else if (name == "sheetProtection") {
+                ReadSheetProtection(parser_, sheet_);
+            } else if (name == "printOptions") {
+                ReadPrintOptions(parser_, sheet_.content().page);
+            } else if (name == "pageMargins") {
+                ReadPageMargins(parser_, sheet_);
+            } else if (name == "pageSetup") {
+                ReadPageSetupElement(parser_, sheet_.content().page);
+            } else if (name == "headerFooter") {
+                ReadHeaderFooter(parser_, sheet_.content().page);
+            } else if (name == "rowBreaks" || name == "colBreaks") {
+                const bool rows = name == "rowBreaks";
+                const GridLimits grid = sheet_.book().limits();
+                ReadPageBreaks(parser_,
+                               rows ? sheet_.content().page.rowBreaks : sheet_.content().page.colBreaks,
+                               rows ? grid.rows : grid.columns);
             } else if (name == "sheetFormatPr") {
                 ReadSheetFormat(parser_, sheet_.grid(), grid_, sheet_.DefaultRowHeight());
             } else if (name == "cols") {

@@ -16,6 +16,7 @@
 #include "xlsx/rich_text.h"
 #include "xlsx/shared_strings_part.h"
 #include "xlsx/worksheet_grid.h"
+#include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
 
@@ -217,26 +218,15 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
     xml.Attr("xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships");
     WriteSheetProperties(xml, sheet);
     WriteDimension(xml, sheet.cells());
-    xml.Open("sheetViews");
-    xml.Open("sheetView");
-    if (context.selected) xml.Attr("tabSelected", "1");
-    xml.Attr("workbookViewId", "0");
-    xml.Close();
-    xml.Close();
+    WriteSheetViews(xml, sheet, context.selected);
     WriteSheetFormat(xml, sheet);
     WriteColumns(xml, sheet);
     xml.Open("sheetData");
     WriteSheetData(xml, sheet, context.strings);
     xml.Close();
+    WriteSheetProtection(xml, sheet);
     WriteMergedRanges(xml, sheet);
-    xml.Open("pageMargins");
-    xml.Attr("left", "0.7");
-    xml.Attr("right", "0.7");
-    xml.Attr("top", "0.75");
-    xml.Attr("bottom", "0.75");
-    xml.Attr("header", "0.3");
-    xml.Attr("footer", "0.3");
-    xml.Close();
+    WritePageSetup(xml, sheet);
     if (!context.legacyDrawingId.empty()) {
         xml.Open("legacyDrawing");
         xml.Attr("r:id", context.legacyDrawingId);

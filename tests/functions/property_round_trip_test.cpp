@@ -35,6 +35,23 @@ std::map<std::string, Values> ValuesBySetter() {
         // Sheet grid: outline summary sides (both start true)
         {"QT_Sheet_SetGroupSummaryBelow", {{0}, {1}}},
         {"QT_Sheet_SetGroupSummaryRight", {{0}, {1}}},
+        // Sheet page setup and view.
+        {"QT_Sheet_SetPrintGridlines", {{1}, {0}}},
+        {"QT_Sheet_SetPrintRowCol", {{1}, {0}}},
+        {"QT_Sheet_SetPrintZoom", {{55}, {400}}},
+        {"QT_Sheet_SetLandscape", {{1}, {0}}},
+        {"QT_Sheet_SetPaper", {{9}, {5}}},
+        {"QT_Sheet_SetHCenter", {{1}, {0}}},
+        {"QT_Sheet_SetVCenter", {{1}, {0}}},
+        {"QT_Sheet_SetMarginLeft", {{1.25}, {0}}},
+        {"QT_Sheet_SetMarginRight", {{0.4}, {2.5}}},
+        {"QT_Sheet_SetMarginTop", {{1.5}, {0.125}}},
+        {"QT_Sheet_SetMarginBottom", {{0.2}, {3}}},
+        {"QT_Sheet_SetDisplayGridlines", {{0}, {1}}},
+        {"QT_Sheet_SetZoom", {{10}, {235}}},
+        {"QT_Sheet_SetRightToLeft", {{1}, {0}}},
+        {"QT_Sheet_SetName", {{0, "Übersicht"}, {0, "Q1 Results"}}},
+        {"QT_Sheet_SetHidden", {{2}, {0}}},
     };
     for (const Property& property : kFormatProperties)
         values[property.setter] = {{property.first}, {property.second}};
@@ -86,7 +103,10 @@ class PropertyRoundTrip : public StyleTest {
             for (const char* name : {"One", "Two", "Three"}) AddSheet(book, name);
             return book;
         }
-        if (family == "Sheet") return AddSheet(book, "Sheet");
+        if (family == "Sheet") {
+            AddSheet(book, "Spare");  // so the sheet under test may be hidden
+            return AddSheet(book, "Sheet");
+        }
         if (family == "Format") return NewFormat(book);
         if (family == "Font") return NewFont(book);
         ADD_FAILURE() << "no way to make an object of the family " << family;

@@ -12,11 +12,12 @@ std::span<const FunctionEntry> ShellFunctionRows();     // QT_Version, QT_GetLas
 std::span<const FunctionEntry> CreationRows();          // QT_XlCreateBook, QT_XlCreateXMLBook
 std::span<const FunctionEntry> BookFileAndSheetRows();  // QT_Book_: files, raw data and sheets
 std::span<const FunctionEntry>
-BookFormatAndSettingRows();                      // QT_Book_: formats, fonts, dates, colours, settings
-std::span<const FunctionEntry> SheetCellRows();  // QT_Sheet_: cells
-std::span<const FunctionEntry> FormatRows();     // QT_Format_
-std::span<const FunctionEntry> FontRows();       // QT_Font_
-std::span<const FunctionEntry> ConstantRows();   // QT_k_, hidden
+BookFormatAndSettingRows();                             // QT_Book_: formats, fonts, dates, colours, settings
+std::span<const FunctionEntry> SheetCellRows();         // QT_Sheet_: cells
+std::span<const FunctionEntry> SheetPageAndViewRows();  // QT_Sheet_: page setup, printing, view, properties
+std::span<const FunctionEntry> FormatRows();            // QT_Format_
+std::span<const FunctionEntry> FontRows();              // QT_Font_
+std::span<const FunctionEntry> ConstantRows();          // QT_k_, hidden
 
 // QT_Sheet_: columns, rows, merges, groups, clearing, insertion and removal
 std::span<const FunctionEntry> SheetGridRows();

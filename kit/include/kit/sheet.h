@@ -125,6 +125,83 @@ class ISheetT {
     // means up to the last used row or column. The whole sheet until set.
     virtual void SetAutoFitArea(int32_t rowFirst, int32_t colFirst, int32_t rowLast, int32_t colLast) = 0;
 
+    // Page setup and printing (page breaks listed ascending; margins in inches, finite and not negative;
+    // zooms 10-400; paper as the kit::Paper codes). The print area and the repeated rows and columns
+    // answer false, with "ok", when none is set.
+    virtual int32_t GetHorPageBreak(int32_t index) = 0;
+    virtual int32_t GetHorPageBreakSize() = 0;
+    virtual int32_t GetVerPageBreak(int32_t index) = 0;
+    virtual int32_t GetVerPageBreakSize() = 0;
+    virtual bool SetHorPageBreak(int32_t row, bool pageBreak) = 0;
+    virtual bool SetVerPageBreak(int32_t col, bool pageBreak) = 0;
+    virtual bool PrintGridlines() = 0;
+    virtual void SetPrintGridlines(bool print) = 0;
+    virtual int32_t PrintZoom() = 0;
+    // Sets the zoom and ends fitting to pages.
+    virtual void SetPrintZoom(int32_t zoom) = 0;
+    virtual bool Landscape() = 0;
+    virtual void SetLandscape(bool landscape) = 0;
+    // True while the sheet prints fitted to wPages by hPages pages (0: as many as needed).
+    virtual bool GetPrintFit(int32_t* wPages, int32_t* hPages) = 0;
+    virtual void SetPrintFit(int32_t wPages, int32_t hPages) = 0;
+    virtual kit::Paper Paper() = 0;
+    virtual void SetPaper(kit::Paper paper) = 0;
+    virtual bool PrintRowCol() = 0;
+    virtual void SetPrintRowCol(bool print) = 0;
+    // Header and footer texts keep their codes (&L &C &R &P &N &D &T &F &A ...) as given; at most 255
+    // characters.
+    virtual const char16_t* Header() = 0;
+    virtual bool SetHeader(const char16_t* header, double margin) = 0;
+    virtual double HeaderMargin() = 0;
+    virtual const char16_t* Footer() = 0;
+    virtual bool SetFooter(const char16_t* footer, double margin) = 0;
+    virtual double FooterMargin() = 0;
+    virtual bool HCenter() = 0;
+    virtual void SetHCenter(bool hCenter) = 0;
+    virtual bool VCenter() = 0;
+    virtual void SetVCenter(bool vCenter) = 0;
+    virtual double MarginLeft() = 0;
+    virtual void SetMarginLeft(double margin) = 0;
+    virtual double MarginRight() = 0;
+    virtual void SetMarginRight(double margin) = 0;
+    virtual double MarginTop() = 0;
+    virtual void SetMarginTop(double margin) = 0;
+    virtual double MarginBottom() = 0;
+    virtual void SetMarginBottom(double margin) = 0;
+    virtual void SetPrintRepeatRows(int32_t rowFirst, int32_t rowLast) = 0;
+    virtual void SetPrintRepeatCols(int32_t colFirst, int32_t colLast) = 0;
+    virtual void SetPrintArea(int32_t rowFirst, int32_t rowLast, int32_t colFirst, int32_t colLast) = 0;
+    virtual void ClearPrintRepeats() = 0;
+    virtual void ClearPrintArea() = 0;
+    virtual bool PrintRepeatRows(int32_t* rowFirst, int32_t* rowLast) = 0;
+    virtual bool PrintRepeatCols(int32_t* colFirst, int32_t* colLast) = 0;
+    virtual bool PrintArea(int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst, int32_t* colLast) = 0;
+
+    // View and sheet properties. Split freezes the rows above `row` and the columns left of `col`; 0, 0
+    // removes the panes. SplitInfo answers false without panes; a split (not frozen) pane of a loaded
+    // file reports the cell its lower right pane starts at. SetName keeps the sheet-name rules of
+    // AddSheet and renames the sheet in every formula. Hidden takes the kit::SheetState values; the last
+    // visible sheet cannot be hidden. The protection keeps only the hash of its password that the
+    // book's format stores. The tab colour is a colour value, or red, green and blue 0-255.
+    virtual void Split(int32_t row, int32_t col) = 0;
+    virtual bool SplitInfo(int32_t* row, int32_t* col) = 0;
+    virtual bool DisplayGridlines() = 0;
+    virtual void SetDisplayGridlines(bool show) = 0;
+    virtual int32_t Zoom() = 0;
+    virtual void SetZoom(int32_t zoom) = 0;
+    virtual const char16_t* Name() = 0;
+    virtual void SetName(const char16_t* name) = 0;
+    virtual bool Protect() = 0;
+    virtual void SetProtect(bool protect, const char16_t* password, kit::Protection allowed) = 0;
+    virtual bool RightToLeft() = 0;
+    virtual void SetRightToLeft(bool rightToLeft) = 0;
+    virtual kit::SheetState Hidden() = 0;
+    virtual bool SetHidden(kit::SheetState state) = 0;
+    virtual void GetTopLeftView(int32_t* row, int32_t* col) = 0;
+    virtual void SetTopLeftView(int32_t row, int32_t col) = 0;
+    virtual void SetTabColor(kit::Color color) = 0;
+    virtual void SetTabColor(int32_t red, int32_t green, int32_t blue) = 0;
+
   protected:
     virtual ~ISheetT() = default;
 };
