@@ -13,6 +13,7 @@
 #include "model/sheet.h"
 #include "model/sheet_grid.h"
 #include "xlsx/package_error.h"
+#include "xlsx/pull_attributes.h"
 #include "xlsx/worksheet_grid.h"
 #include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_pull_parser.h"
@@ -24,28 +25,6 @@ namespace {
 
 using Token = XmlPullParser::Token;
 
-// XML schema booleans: "1"/"true" and "0"/"false"; absent or anything else gives the fallback.
-bool BoolAttribute(const XmlPullParser& parser, std::string_view name, bool fallback) {
-    std::optional<std::string_view> text = parser.Attribute(name);
-    if (!text) return fallback;
-    if (*text == "1" || *text == "true") return true;
-    if (*text == "0" || *text == "false") return false;
-    return fallback;
-}
-
-std::optional<double> DoubleAttribute(const XmlPullParser& parser, std::string_view name) {
-    std::optional<std::string_view> text = parser.Attribute(name);
-    if (!text) return std::nullopt;
-    std::optional<double> value = ParseDouble(*text);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
-    return value;
-}
-
-std::optional<int64_t> IntAttribute(const XmlPullParser& parser, std::string_view name) {
-    std::optional<std::string_view> text = parser.Attribute(name);
-    return text ? ParseInt(*text) : std::nullopt;
-}
-
 uint8_t OutlineLevel(const XmlPullParser& parser) {
     const int64_t level = IntAttribute(parser, "outlineLevel").value_or(0);
     return static_cast<uint8_t>(std::clamp<int64_t>(level, 0, kMaxOutlineLevel));
@@ -55,16 +34,6 @@ uint32_t FormatIndex(const XmlPullParser& parser, std::string_view name, const G
     std::optional<int64_t> index = IntAttribute(parser, name);
     if (!index || *index < 0 || static_cast<uint64_t>(*index) >= context.xfMap.size()) return 0;
     return context.xfMap[static_cast<size_t>(*index)];
-}
-
-// Calls `child` on each child element of the element that just started, until its end.
-template <typename Child>
-void ForEachChild(XmlPullParser& parser, Child&& child) {
-    for (;;) {
-        const Token token = parser.Next();
-        if (token == Token::EndElement || token == Token::EndOfDocument) return;
-        if (token == Token::StartElement) child(parser.LocalName());
-    }
 }
 
 }  // namespace

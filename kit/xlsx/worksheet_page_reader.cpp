@@ -5,6 +5,7 @@
 
 #include "model/book.h"
 #include "model/sheet.h"
+#include "xlsx/pull_attributes.h"
 #include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_pull_parser.h"
 #include "xlsx/xml_reading.h"
@@ -15,42 +16,20 @@ namespace {
 
 using Token = XmlPullParser::Token;
 
-bool Flag(const XmlPullParser& parser, std::string_view name, bool fallback) {
-    std::optional<std::string_view> text = parser.Attribute(name);
-    if (!text) return fallback;
-    if (*text == "1" || *text == "true") return true;
-    if (*text == "0" || *text == "false") return false;
-    return fallback;
-}
-
-std::optional<int64_t> Integer(const XmlPullParser& parser, std::string_view name) {
-    std::optional<std::string_view> text = parser.Attribute(name);
-    return text ? ParseInt(*text) : std::nullopt;
-}
-
+// Margins are finite and not negative; anything else keeps the default.
 std::optional<double> Margin(const XmlPullParser& parser, std::string_view name) {
-    std::optional<std::string_view> text = parser.Attribute(name);
-    std::optional<double> value = text ? ParseDouble(*text) : std::nullopt;
-    if (!value || !std::isfinite(*value) || *value < 0) return std::nullopt;
+    std::optional<double> value = DoubleAttribute(parser, name);
+    if (!value || *value < 0) return std::nullopt;
     return value;
-}
-
-template <typename Child>
-void ForEachChild(XmlPullParser& parser, Child&& child) {
-    for (;;) {
-        const Token token = parser.Next();
-        if (token == Token::EndElement || token == Token::EndOfDocument) return;
-        if (token == Token::StartElement) child(parser.LocalName());
-    }
 }
 
 }  // namespace
 
 void ReadPrintOptions(XmlPullParser& parser, PageSetup& page) {
-    page.hCenter = Flag(parser, "horizontalCentered", false);
-    page.vCenter = Flag(parser, "verticalCentered", false);
-    page.printHeadings = Flag(parser, "headings", false);
-    page.printGridlines = Flag(parser, "gridLines", false);
+    page.hCenter = BoolAttribute(parser, "horizontalCentered", false);
+    page.vCenter = BoolAttribute(parser, "verticalCentered", false);
+    page.printHeadings = BoolAttribute(parser, "headings", false);
+    page.printGridlines = BoolAttribute(parser, "gridLines", false);
     parser.SkipElement();
 }
 
@@ -70,14 +49,14 @@ void ReadPageMargins(XmlPullParser& parser, Sheet& sheet) {
 }
 
 void ReadPageSetupElement(XmlPullParser& parser, PageSetup& page) {
-    if (std::optional<int64_t> paper = Integer(parser, "paperSize");
+    if (std::optional<int64_t> paper = IntAttribute(parser, "paperSize");
         paper && *paper >= 0 && *paper <= INT32_MAX && IsKnownPaper(static_cast<int32_t>(*paper)))
         page.paper = static_cast<int32_t>(*paper);
-    if (std::optional<int64_t> scale = Integer(parser, "scale");
+    if (std::optional<int64_t> scale = IntAttribute(parser, "scale");
         scale && *scale >= kMinPrintZoom && *scale <= kMaxPrintZoom)
         page.printZoom = static_cast<int32_t>(*scale);
     const auto pages = [&](std::string_view name, int32_t& count) {
-        if (std::optional<int64_t> value = Integer(parser, name);
+        if (std::optional<int64_t> value = IntAttribute(parser, name);
             value && *value >= 0 && *value <= kMaxFitPages)
             count = static_cast<int32_t>(*value);
     };
@@ -106,7 +85,7 @@ void ReadPageBreaks(XmlPullParser& parser, std::vector<uint32_t>& breaks, uint32
     breaks.clear();
     ForEachChild(parser, [&](std::string_view name) {
         if (name == "brk") {
-            std::optional<int64_t> id = Integer(parser, "id");
+            std::optional<int64_t> id = IntAttribute(parser, "id");
             if (id && *id > 0 && *id < limit) breaks.push_back(static_cast<uint32_t>(*id));
         }
         parser.SkipElement();

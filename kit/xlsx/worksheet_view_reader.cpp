@@ -8,6 +8,7 @@
 #include "model/cell_ref.h"
 #include "model/colors.h"
 #include "model/sheet.h"
+#include "xlsx/pull_attributes.h"
 #include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_pull_parser.h"
 #include "xlsx/xml_reading.h"
@@ -17,28 +18,6 @@ namespace kit::xlsx {
 namespace {
 
 using Token = XmlPullParser::Token;
-
-bool Flag(const XmlPullParser& parser, std::string_view name, bool fallback) {
-    std::optional<std::string_view> text = parser.Attribute(name);
-    if (!text) return fallback;
-    if (*text == "1" || *text == "true") return true;
-    if (*text == "0" || *text == "false") return false;
-    return fallback;
-}
-
-std::optional<int64_t> Integer(const XmlPullParser& parser, std::string_view name) {
-    std::optional<std::string_view> text = parser.Attribute(name);
-    return text ? ParseInt(*text) : std::nullopt;
-}
-
-template <typename Child>
-void ForEachChild(XmlPullParser& parser, Child&& child) {
-    for (;;) {
-        const Token token = parser.Next();
-        if (token == Token::EndElement || token == Token::EndOfDocument) return;
-        if (token == Token::StartElement) child(parser.LocalName());
-    }
-}
 
 }  // namespace
 
@@ -50,7 +29,7 @@ void ReadTabColor(XmlPullParser& parser, SheetView& view) {
         if (end == hex.c_str() + hex.size())
             view.tabColor = PackRgbColor(Rgb{static_cast<uint8_t>(value >> 16),
                                              static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
-    } else if (std::optional<int64_t> indexed = Integer(parser, "indexed");
+    } else if (std::optional<int64_t> indexed = IntAttribute(parser, "indexed");
                indexed && *indexed >= 0 && *indexed <= INT32_MAX &&
                IsPaletteColor(static_cast<int32_t>(*indexed))) {
         view.tabColor = static_cast<int32_t>(*indexed);
@@ -59,7 +38,7 @@ void ReadTabColor(XmlPullParser& parser, SheetView& view) {
 }
 
 void ReadPageSetUpProperties(XmlPullParser& parser, PageSetup& page) {
-    page.fitToPage = Flag(parser, "fitToPage", false);
+    page.fitToPage = BoolAttribute(parser, "fitToPage", false);
     parser.SkipElement();
 }
 
@@ -105,9 +84,10 @@ void ReadSheetViews(XmlPullParser& parser, Sheet& sheet) {
             return;
         }
         first = false;
-        view.showGridlines = Flag(parser, "showGridLines", true);
-        view.rightToLeft = Flag(parser, "rightToLeft", false);
-        if (std::optional<int64_t> zoom = Integer(parser, "zoomScale"); zoom && *zoom >= 10 && *zoom <= 400)
+        view.showGridlines = BoolAttribute(parser, "showGridLines", true);
+        view.rightToLeft = BoolAttribute(parser, "rightToLeft", false);
+        if (std::optional<int64_t> zoom = IntAttribute(parser, "zoomScale");
+            zoom && *zoom >= 10 && *zoom <= 400)
             view.zoom = static_cast<int32_t>(*zoom);
         const GridLimits grid = LimitsOf(sheet.book().fileKind());
         if (std::optional<std::string_view> text = parser.Attribute("topLeftCell")) {
@@ -157,11 +137,12 @@ constexpr PermissionAttribute kPermissions[] = {
 
 void ReadSheetProtection(XmlPullParser& parser, Sheet& sheet) {
     SheetProtection protection;
-    protection.on = Flag(parser, "sheet", false);
+    protection.on = BoolAttribute(parser, "sheet", false);
     if (protection.on) {
         int32_t allowed = 0;
         for (const PermissionAttribute& permission : kPermissions) {
-            if (!Flag(parser, permission.name, permission.lockedByDefault)) allowed |= permission.flag;
+            if (!BoolAttribute(parser, permission.name, permission.lockedByDefault))
+                allowed |= permission.flag;
         }
         protection.allowed = NormalizedProtectionFlags(allowed);
         if (std::optional<std::string_view> hex = parser.Attribute("password");
@@ -178,7 +159,7 @@ void ReadSheetProtection(XmlPullParser& parser, Sheet& sheet) {
             kept.algorithmName = std::string(*algorithm);
             kept.hashValue = std::string(*hash);
             kept.saltValue = std::string(parser.Attribute("saltValue").value_or(""));
-            const int64_t spin = Integer(parser, "spinCount").value_or(0);
+            const int64_t spin = IntAttribute(parser, "spinCount").value_or(0);
             kept.spinCount = static_cast<uint32_t>(std::clamp<int64_t>(spin, 0, UINT32_MAX));
             protection.iteratedHash = std::move(kept);
         }
