@@ -37,8 +37,7 @@ class Codec {
     std::vector<uint8_t> WriteBytes(const Book& book) const;
 };
 
-// The codec of a workbook kind: the one place where a format's codec is chosen. Null while the format
-// has none.
+// The codec of a workbook kind: the one place where a format's codec is chosen.
 std::unique_ptr<const Codec> CodecFor(FileKind kind);
 
 }  // namespace kit::io
