@@ -10,6 +10,7 @@
 #include "xls/formula_links.h"
 #include "xls/formula_records.h"
 #include "xls/formula_tokens_bridge.h"
+#include "xls/grid_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
 #include "xls/rk_numbers.h"
@@ -43,7 +44,11 @@ int32_t ErrorValue(uint8_t code) {
 
 class SheetReader {
   public:
-    SheetReader(Sheet& sheet, SheetReadContext& context) : cells_(sheet.cells()), context_(context) {}
+    SheetReader(Sheet& sheet, SheetReadContext& context)
+        : sheet_(sheet),
+          cells_(sheet.cells()),
+          context_(context),
+          grid_(context.xfMap, context.firstRow, context.lastRow) {}
 
     void Read(std::span<const uint8_t> stream, size_t offset) {
         RecordReader records(stream, offset);
@@ -166,6 +171,7 @@ class SheetReader {
                 comments_.OnNote(record);
                 break;
             default:
+                grid_.OnRecord(record);
                 break;
         }
         if (record.type != rec::kFormula && record.type != rec::kShrFmla && record.type != rec::kArray)
@@ -278,6 +284,7 @@ class SheetReader {
     }
 
     void Finish() {
+        grid_.Finish(sheet_);
         for (const Deferred& cell : deferred_) {
             const auto shared = shared_.find(CellKey(cell.anchorRow, cell.anchorCol));
             if (shared != shared_.end())
@@ -298,8 +305,10 @@ class SheetReader {
         std::vector<uint8_t> rgce, extra;
     };
 
+    Sheet& sheet_;
     CellStore& cells_;
     SheetReadContext& context_;
+    GridRecordReader grid_;
     CommentCollector comments_;
     std::optional<uint64_t> pendingString_;  // the formula cell whose text the next STRING record holds
     std::vector<Deferred> deferred_;
