@@ -6,6 +6,7 @@
 #include "model/book.h"
 #include "model/sheet.h"
 #include "xls/byte_reader.h"
+#include "xls/comment_geometry.h"
 #include "xls/comment_records.h"
 #include "xls/formula_links.h"
 #include "xls/formula_records.h"
@@ -290,7 +291,7 @@ class SheetReader {
             if (shared != shared_.end())
                 SetFormula(cell.row, cell.col, shared->second.rgce, shared->second.extra);
         }
-        for (auto& [key, comment] : comments_.Take()) {
+        for (auto& [key, comment] : comments_.Take(GridPixels(sheet_))) {
             CheckColumn(KeyCol(key));
             if (Wanted(KeyRow(key))) cells_.SetComment(KeyRow(key), KeyCol(key), std::move(comment));
         }

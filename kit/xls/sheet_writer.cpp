@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/sheet.h"
+#include "xls/comment_geometry.h"
 #include "xls/comment_records.h"
 #include "xls/grid_records.h"
 #include "xls/record_ids.h"
@@ -89,7 +90,7 @@ class SheetWriter {
             dbCells.push_back(static_cast<uint32_t>(WriteBlock(blocks[b], end)));
         }
         PatchIndex(indexAt, defColWidthAt, dbCells);
-        WriteComments(sheet_.cells(), context_.drawing, out_);
+        WriteComments(sheet_.cells(), GridPixels(sheet_), context_.drawing, out_);
         WriteWindow();
         WriteMergedCells(sheet_, out_);
         Append(bytes_, rec::kEof, 0);
