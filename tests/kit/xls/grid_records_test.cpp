@@ -3,6 +3,9 @@
 // holds go on in further records; damaged grid records are refused.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <map>
+
 #include "model/grid_units.h"
 #include "model/sheet.h"
 #include "peer_support.h"
@@ -103,6 +106,44 @@ TEST(XlsGridRecords, DefaultsAndSummarySidesComeBack) {
     EXPECT_DOUBLE_EQ(back->RowHeight(100), 20);
     EXPECT_DOUBLE_EQ(back->ColWidth(100), sheet->ColWidth(100));
     EXPECT_TRUE(dynamic_cast<Sheet*>(back)->grid() == dynamic_cast<Sheet*>(sheet)->grid());
+}
+
+// The merged ranges of files other programs wrote are the ones their own reader saw (the .json twins).
+TEST(XlsGridRecords, MergedRangesOfOtherProgramsFilesReadAsXlrdSawThem) {
+    for (const char* fixture :
+         {"xlwt-basic.xls", "libreoffice-from-openpyxl.xls", "libreoffice-from-xlsxwriter.xls"}) {
+        SCOPED_TRACE(fixture);
+        const std::string path = std::string(HQ_XLS_TEST_DIR) + "/fixtures/" + fixture;
+        TempDir dir;
+        std::string output;
+        ASSERT_EQ(RunPython("fixture_merges.py", {path + ".json"}, &output, dir), 0) << output;
+        BookPtr book = Load(ReadBytes(path));
+        std::map<std::string, std::vector<std::string>> expected, seen;
+        std::string sheetName;
+        for (const auto& fields : ParseLines(output)) {
+            if (fields[0] == "sheet") sheetName = fields[1];
+            if (fields[0] == "merged" && fields.size() == 5)
+                expected[sheetName].push_back(fields[1] + " " + fields[2] + " " + fields[3] + " " +
+                                              fields[4]);
+        }
+        size_t ranges = 0;
+        for (int32_t i = 0; i < book->SheetCount(); ++i) {
+            ISheetT* sheet = book->GetSheet(i);
+            for (int32_t m = 0; m < sheet->MergeSize(); ++m) {
+                int32_t rowFirst = 0, rowLast = 0, colFirst = 0, colLast = 0;
+                ASSERT_TRUE(sheet->Merge(m, &rowFirst, &rowLast, &colFirst, &colLast));
+                seen[Utf8(book->GetSheetName(i))].push_back(
+                    std::to_string(rowFirst) + " " + std::to_string(rowLast) + " " +
+                    std::to_string(colFirst) + " " + std::to_string(colLast));
+                ++ranges;
+            }
+        }
+        for (auto& [name, list] : expected) std::sort(list.begin(), list.end());
+        for (auto& [name, list] : seen) std::sort(list.begin(), list.end());
+        std::erase_if(expected, [](const auto& entry) { return entry.second.empty(); });
+        EXPECT_EQ(seen, expected);
+        EXPECT_GT(ranges, 0u) << "each fixture has merged ranges";
+    }
 }
 
 }  // namespace
