@@ -69,10 +69,12 @@ std::optional<PartMatch> MatchColumnPart(std::u16string_view text, size_t at) {
     size_t start = i;
     int64_t value = 0;
     while (i < text.size() && IsAsciiLetter(text[i])) {
+        // A run of letters longer than a column's is a name, not a column; stop before it overflows.
+        if (i - start >= kMaxColumnLetters) return std::nullopt;
         value = value * 26 + (AsciiUpper(text[i]) - u'A' + 1);
         ++i;
     }
-    if (i == start || i - start > kMaxColumnLetters) return std::nullopt;
+    if (i == start) return std::nullopt;
     match.value = value - 1;
     match.end = i;
     return match;

@@ -27,10 +27,6 @@ namespace {
 template <typename Action>
 bool Guarded(Book& book, Action&& action) {
     const std::unique_ptr<const Codec> codec = CodecFor(book.fileKind());
-    if (!codec) {
-        return book.Fail(std::string("reading and writing ") + FileKindName(book.fileKind()) +
-                         " files is not supported yet");
-    }
     try {
         action(*codec);
     } catch (const std::bad_alloc&) {

@@ -41,8 +41,7 @@ class Codec {
     virtual bool KeepsSkippedContent() const { return false; }
 };
 
-// The codec of a workbook kind: the one place where a format's codec is chosen. Null while the format
-// has none.
+// The codec of a workbook kind: the one place where a format's codec is chosen.
 std::unique_ptr<const Codec> CodecFor(FileKind kind);
 
 }  // namespace kit::io

@@ -1,5 +1,6 @@
 #include "io/codec.h"
 
+#include "io/xls_codec.h"
 #include "io/xlsx_codec.h"
 
 namespace kit::io {
@@ -15,7 +16,7 @@ std::unique_ptr<const Codec> CodecFor(FileKind kind) {
         case FileKind::Xlsx:
             return std::make_unique<XlsxCodec>();
         case FileKind::Xls:
-            return nullptr;
+            return std::make_unique<XlsCodec>();
     }
     return nullptr;
 }

@@ -124,7 +124,7 @@ void WriteDrawingGroup(const std::vector<DrawingIds>& drawings, RecordWriter& ou
     out.End();
 }
 
-void WriteComments(const CellStore& cells, const DrawingIds& ids, RecordWriter& out) {
+void WriteComments(const CellStore& cells, const GridPixels& grid, const DrawingIds& ids, RecordWriter& out) {
     const auto& comments = cells.comments();
     if (comments.empty()) return;
     const uint32_t firstId = ids.firstCluster * kClusterSize;
@@ -158,7 +158,7 @@ void WriteComments(const CellStore& cells, const DrawingIds& ids, RecordWriter& 
             b.U16(id);
             b.U32(value);
         }
-        const CommentAnchor a = AnchorForComment(row, col, comment.width, comment.height);
+        const CommentAnchor a = AnchorForComment(row, col, comment.width, comment.height, grid);
         Header(b, 0x0000, kClientAnchor, kAnchorSize);
         b.U16(0x0003);  // moves and sizes with the cells
         for (uint16_t v :
@@ -286,7 +286,7 @@ void CommentCollector::OnNote(const Record& record) {
     notes_.push_back(std::move(note));
 }
 
-std::map<uint64_t, Comment> CommentCollector::Take() {
+std::map<uint64_t, Comment> CommentCollector::Take(const GridPixels& grid) {
     std::map<uint64_t, Comment> comments;
     for (Note& note : notes_) {
         Comment comment;
@@ -294,7 +294,7 @@ std::map<uint64_t, Comment> CommentCollector::Take() {
         if (auto text = texts_.find(note.objectId); text != texts_.end())
             comment.text = std::move(text->second);
         if (auto anchor = anchors_.find(note.objectId); anchor != anchors_.end()) {
-            CommentSize(anchor->second, &comment.width, &comment.height);
+            CommentSize(anchor->second, grid, &comment.width, &comment.height);
         }
         comments[CellKey(note.row, note.col)] = std::move(comment);
     }

@@ -35,7 +35,7 @@ std::vector<DrawingIds> AssignDrawingIds(const std::vector<size_t>& commentsPerS
 // The MSODRAWINGGROUP record; nothing is written when no sheet has comments.
 void WriteDrawingGroup(const std::vector<DrawingIds>& drawings, RecordWriter& out);
 // The comments' drawing, objects and text boxes, then their NOTE records.
-void WriteComments(const CellStore& cells, const DrawingIds& ids, RecordWriter& out);
+void WriteComments(const CellStore& cells, const GridPixels& grid, const DrawingIds& ids, RecordWriter& out);
 
 // Collects a sheet's comments while its records are read.
 class CommentCollector {
@@ -44,8 +44,8 @@ class CommentCollector {
     void OnObject(const Record& record);
     void OnTextBox(const Record& record);
     void OnNote(const Record& record);
-    // The comments found, by cell, keyed by (row << 32 | col).
-    std::map<uint64_t, Comment> Take();
+    // The comments found, by cell, keyed by (row << 32 | col); box sizes measured on `grid`.
+    std::map<uint64_t, Comment> Take(const GridPixels& grid);
 
   private:
     struct Note {

@@ -1,5 +1,7 @@
 #include "xls/formula_cells.h"
 
+#include <string>
+
 #include "model/book.h"
 #include "model/message_text.h"
 #include "model/sheet.h"
@@ -17,6 +19,10 @@ class FormulaLinks : public LinkTables {
 
 namespace {
 
+// A FORMULA record is never continued: after its 22 bytes of cell, value and flags, its tokens and
+// their constants fill at most the rest of one record.
+constexpr size_t kMaxFormulaTokenBytes = 8224 - 22;
+
 std::vector<std::u16string> SheetNames(const Book& book) {
     std::vector<std::u16string> names;
     for (const auto& sheet : book.sheets()) names.push_back(sheet->name());
@@ -32,10 +38,17 @@ FormulaCells::FormulaCells(const Book& book)
         for (const auto& [key, text] : sheet.cells().formulas()) {
             std::string error;
             std::optional<FormulaTokens> tokens =
-                EncodeCellFormula(text, *links_, book.settings().refR1C1, &error);
+                EncodeCellFormula(text, *links_, book.settings().refR1C1, KeyRow(key), KeyCol(key), &error);
             if (!tokens) {
                 throw XlsError("the formula in " + MessageText(sheet.name()) + "!" +
                                CellLabel(KeyRow(key), KeyCol(key)) + " cannot be saved as XLS: " + error);
+            }
+            if (tokens->rgce.size() + tokens->extra.size() > kMaxFormulaTokenBytes) {
+                throw XlsError("the formula in " + MessageText(sheet.name()) + "!" +
+                               CellLabel(KeyRow(key), KeyCol(key)) +
+                               " cannot be saved as XLS: its tokens take " +
+                               std::to_string(tokens->rgce.size() + tokens->extra.size()) +
+                               " bytes, more than the 8202 a FORMULA record holds");
             }
             tokens_[i].emplace(key, Tokens{std::move(tokens->rgce), std::move(tokens->extra)});
         }

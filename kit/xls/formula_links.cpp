@@ -11,6 +11,8 @@ namespace kit::xls {
 namespace {
 
 constexpr uint16_t kSelfReference = 0x0401;
+// NAME flags of a function called by name: hidden, a function, a macro.
+constexpr uint16_t kHiddenFunctionName = 0x000B;
 constexpr uint16_t kAddInReference = 0x3A01;
 constexpr uint16_t kNoSheet = 0xFFFE;
 constexpr uint16_t kDeletedSheet = 0xFFFF;
@@ -119,8 +121,15 @@ void LinkTables::ReadName(const Record& record) {
     names_.push_back(std::move(name));
 }
 
+uint16_t LinkTables::AddHiddenName(std::u16string_view name) {
+    if (names_.size() >= 0xFFFF) return 0;
+    names_.emplace_back(name);
+    hiddenNames_.emplace_back(name);
+    return static_cast<uint16_t>(names_.size());
+}
+
 void LinkTables::Write(RecordWriter& out) const {
-    if (entries_.empty()) return;
+    if (entries_.empty() && hiddenNames_.empty()) return;
     out.Begin(rec::kSupBook);
     out.bytes().U16(static_cast<uint16_t>(sheets_.size()));
     out.bytes().U16(kSelfReference);
@@ -133,6 +142,27 @@ void LinkTables::Write(RecordWriter& out) const {
         out.bytes().U16(e.lastSheet);
     }
     out.End();
+    for (const std::u16string& name : hiddenNames_) {
+        // A hidden name of a macro function, without a formula, as spreadsheet programs write the
+        // functions BIFF8 has no number for.
+        out.Begin(rec::kName);
+        out.bytes().U16(kHiddenFunctionName);
+        out.bytes().U8(0);  // keyboard shortcut
+        out.bytes().U8(static_cast<uint8_t>(name.size()));
+        out.bytes().U16(0);  // formula size
+        out.bytes().U16(0);
+        out.bytes().U16(0);  // global, not a sheet's
+        out.bytes().U32(0);  // menu, description, help and status texts
+        const bool highByte = !FitsEightBits(name);
+        out.bytes().U8(highByte ? 1 : 0);
+        for (char16_t c : name) {
+            if (highByte)
+                out.bytes().U16(c);
+            else
+                out.bytes().U8(static_cast<uint8_t>(c));
+        }
+        out.End();
+    }
 }
 
 }  // namespace kit::xls

@@ -33,13 +33,16 @@ class LinkTables {
     std::u16string ExternSheetText(uint16_t index) const;
     uint16_t NameIndex(std::u16string_view name) const;
     std::u16string NameText(uint16_t index) const;
+    // Writing: a hidden name that a formula calls a function by ("_xlfn.CONCAT"); gives its index.
+    uint16_t AddHiddenName(std::u16string_view name);
 
     // Reading the globals' SUPBOOK, EXTERNSHEET and NAME records.
     void ReadSupBook(const Record& record);
     void ReadExternSheet(const Record& record);
     void ReadName(const Record& record);
 
-    // Writes SUPBOOK and EXTERNSHEET when any entry was made.
+    // Writes SUPBOOK and EXTERNSHEET when any entry or hidden name was made, then the hidden names'
+    // NAME records.
     void Write(RecordWriter& out) const;
 
   private:
@@ -51,6 +54,7 @@ class LinkTables {
     std::vector<Book> books_;
     std::vector<ExternSheetEntry> entries_;
     std::vector<std::u16string> names_;
+    std::vector<std::u16string> hiddenNames_;  // made while writing, in index order after names_'s others
 };
 
 }  // namespace kit::xls

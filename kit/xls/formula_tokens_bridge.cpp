@@ -16,28 +16,40 @@ namespace kit::xls {
 
 namespace {
 
-// The token form asks the links through its context interface.
+// The token form asks the links through its context interface. While writing, a function newer than
+// the format is named by a hidden "_xlfn." name, made when first asked for.
 class LinksContext final : public FormulaContext {
   public:
-    explicit LinksContext(LinkTables& links) : links_(links) {}
+    LinksContext(LinkTables& links, bool writing) : links_(links), writing_(writing) {}
     int32_t ExternSheetIndex(std::u16string_view firstSheet, std::u16string_view lastSheet) override {
         return links_.ExternSheetIndex(firstSheet, lastSheet);
     }
     std::u16string ExternSheetText(uint16_t ixti) override { return links_.ExternSheetText(ixti); }
-    uint16_t NameIndex(std::u16string_view name) override { return links_.NameIndex(name); }
+    uint16_t NameIndex(std::u16string_view name) override {
+        const uint16_t index = links_.NameIndex(name);
+        if (index != 0 || !writing_ || !IsFunctionName(name)) return index;
+        return links_.AddHiddenName(name);
+    }
     std::u16string NameText(uint16_t index) override { return links_.NameText(index); }
 
   private:
+    static bool IsFunctionName(std::u16string_view name) {
+        constexpr std::u16string_view kPrefix = u"_xlfn.";
+        return name.size() > kPrefix.size() && name.substr(0, kPrefix.size()) == kPrefix;
+    }
+
     LinkTables& links_;
+    bool writing_;
 };
 
 }  // namespace
 
 std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTables& links, bool r1c1,
-                                               std::string* error) {
-    LinksContext context(links);
+                                               uint32_t row, uint32_t col, std::string* error) {
+    LinksContext context(links, true);
     try {
-        EncodedFormula encoded = EncodeFormula(text, context, FormulaUse::Cell, r1c1);
+        EncodedFormula encoded = EncodeFormula(text, context, FormulaUse::Cell, r1c1,
+                                               static_cast<int32_t>(row), static_cast<int32_t>(col));
         return FormulaTokens{std::move(encoded.rgce), std::move(encoded.extra)};
     } catch (const std::bad_alloc&) {
         throw;
@@ -50,7 +62,7 @@ std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTab
 std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,
                                                 LinkTables& links, uint32_t row, uint32_t col,
                                                 std::string* error) {
-    LinksContext context(links);
+    LinksContext context(links, false);
     try {
         return DecodeFormula(rgce, extra, context, static_cast<int32_t>(row), static_cast<int32_t>(col));
     } catch (const std::bad_alloc&) {
@@ -65,7 +77,8 @@ std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, s
 
 // Until the token form is part of the build, formulas are neither written nor turned into text: a
 // workbook with formulas refuses to save, and formula cells read keep their cached values.
-std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view, LinkTables&, bool, std::string* error) {
+std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view, LinkTables&, bool, uint32_t, uint32_t,
+                                               std::string* error) {
     *error = "this build has no formula token support";
     return std::nullopt;
 }

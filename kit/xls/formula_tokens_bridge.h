@@ -17,9 +17,10 @@ struct FormulaTokens {
     std::vector<uint8_t> extra;
 };
 
-// The tokens of a cell formula; nothing with *error set when the text cannot be stored.
+// The tokens of the formula of cell (row, col), which places relative R1C1 references; nothing with
+// *error set when the text cannot be stored. Functions newer than the format get hidden names in `links`.
 std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTables& links, bool r1c1,
-                                               std::string* error);
+                                               uint32_t row, uint32_t col, std::string* error);
 // The text of a cell formula's tokens standing at (row, col); nothing with *error set when the tokens
 // cannot be read.
 std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,

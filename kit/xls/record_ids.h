@@ -81,4 +81,8 @@ inline constexpr uint16_t kBofBiff2 = 0x0009;
 inline constexpr uint16_t kBofBiff3 = 0x0209;
 inline constexpr uint16_t kBofBiff4 = 0x0409;
 
+// The sheet grid: column records and merged ranges.
+inline constexpr uint16_t kColInfo = 0x007D;
+inline constexpr uint16_t kMergedCells = 0x00E5;
+
 }  // namespace kit::xls::rec

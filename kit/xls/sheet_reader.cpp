@@ -6,10 +6,12 @@
 #include "model/book.h"
 #include "model/sheet.h"
 #include "xls/byte_reader.h"
+#include "xls/comment_geometry.h"
 #include "xls/comment_records.h"
 #include "xls/formula_links.h"
 #include "xls/formula_records.h"
 #include "xls/formula_tokens_bridge.h"
+#include "xls/grid_records.h"
 #include "xls/page_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
@@ -45,7 +47,10 @@ int32_t ErrorValue(uint8_t code) {
 class SheetReader {
   public:
     SheetReader(Sheet& sheet, SheetReadContext& context)
-        : sheet_(sheet), cells_(sheet.cells()), context_(context) {}
+        : sheet_(sheet),
+          cells_(sheet.cells()),
+          context_(context),
+          grid_(context.xfMap, context.firstRow, context.lastRow) {}
 
     void Read(std::span<const uint8_t> stream, size_t offset) {
         RecordReader records(stream, offset);
@@ -169,6 +174,7 @@ class SheetReader {
                 break;
             default:
                 ReadPageOrViewRecord(record, sheet_);
+                grid_.OnRecord(record);
                 break;
         }
         if (record.type != rec::kFormula && record.type != rec::kShrFmla && record.type != rec::kArray)
@@ -281,12 +287,13 @@ class SheetReader {
     }
 
     void Finish() {
+        grid_.Finish(sheet_);
         for (const Deferred& cell : deferred_) {
             const auto shared = shared_.find(CellKey(cell.anchorRow, cell.anchorCol));
             if (shared != shared_.end())
                 SetFormula(cell.row, cell.col, shared->second.rgce, shared->second.extra);
         }
-        for (auto& [key, comment] : comments_.Take()) {
+        for (auto& [key, comment] : comments_.Take(GridPixels(sheet_))) {
             CheckColumn(KeyCol(key));
             if (Wanted(KeyRow(key))) cells_.SetComment(KeyRow(key), KeyCol(key), std::move(comment));
         }
@@ -304,6 +311,7 @@ class SheetReader {
     Sheet& sheet_;
     CellStore& cells_;
     SheetReadContext& context_;
+    GridRecordReader grid_;
     CommentCollector comments_;
     std::optional<uint64_t> pendingString_;  // the formula cell whose text the next STRING record holds
     std::vector<Deferred> deferred_;

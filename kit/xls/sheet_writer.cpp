@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "model/sheet.h"
+#include "xls/comment_geometry.h"
 #include "xls/comment_records.h"
+#include "xls/grid_records.h"
 #include "xls/page_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_writer.h"
@@ -39,10 +41,40 @@ void Small(RecordWriter& out, uint16_t type, uint16_t value) {
     StoreU16(Append(out.buffer(), type, 2), value);
 }
 
+// A row the sheet writes a ROW record for: one with cells, attributes or both.
+struct RowEntry {
+    uint32_t row;
+    const RowCells* cells;  // null for a row without cells
+};
+
+// The rows with cells and the rows with attributes, merged in row order.
+std::vector<RowEntry> RowEntries(const Sheet& sheet) {
+    const std::vector<RowCells>& withCells = sheet.cells().rows();
+    const std::vector<uint32_t> withAttributes = RowsWithAttributes(sheet);
+    std::vector<RowEntry> entries;
+    entries.reserve(withCells.size() + withAttributes.size());
+    size_t c = 0, a = 0;
+    while (c < withCells.size() || a < withAttributes.size()) {
+        if (a == withAttributes.size() || (c < withCells.size() && withCells[c].row <= withAttributes[a])) {
+            if (a < withAttributes.size() && withAttributes[a] == withCells[c].row) ++a;
+            entries.push_back({withCells[c].row, &withCells[c]});
+            ++c;
+        } else {
+            entries.push_back({withAttributes[a++], nullptr});
+        }
+    }
+    return entries;
+}
+
 class SheetWriter {
   public:
     SheetWriter(const Sheet& sheet, const SheetWriteContext& context, RecordWriter& out)
-        : rows_(sheet.cells().rows()), sheet_(sheet), context_(context), out_(out), bytes_(out.buffer()) {}
+        : rows_(sheet.cells().rows()),
+          entries_(RowEntries(sheet)),
+          sheet_(sheet),
+          context_(context),
+          out_(out),
+          bytes_(out.buffer()) {}
 
     void Write() {
         WriteBof();
@@ -51,16 +83,17 @@ class SheetWriter {
         WriteIndexPlaceholder(blocks.size());
         WriteSettings();
         const size_t defColWidthAt = out_.position();
-        Small(out_, rec::kDefColWidth, 8);
+        WriteColumnRecords(sheet_, out_);
         WriteDimensions();
         std::vector<uint32_t> dbCells;
         for (size_t b = 0; b < blocks.size(); ++b) {
-            const size_t end = b + 1 < blocks.size() ? blocks[b + 1] : rows_.size();
+            const size_t end = b + 1 < blocks.size() ? blocks[b + 1] : entries_.size();
             dbCells.push_back(static_cast<uint32_t>(WriteBlock(blocks[b], end)));
         }
         PatchIndex(indexAt, defColWidthAt, dbCells);
-        WriteComments(sheet_.cells(), context_.drawing, out_);
+        WriteComments(sheet_.cells(), GridPixels(sheet_), context_.drawing, out_);
         WriteViewRecords(sheet_, context_.selected, out_);
+        WriteMergedCells(sheet_, out_);
         Append(bytes_, rec::kEof, 0);
     }
 
@@ -75,11 +108,11 @@ class SheetWriter {
         StoreU32(p + 12, 0x0006);  // lowest version that reads the file
     }
 
-    // Indexes into rows_ where each block of 32 rows (by row number) starts.
+    // Indexes into entries_ where each block of 32 rows (by row number) starts.
     std::vector<size_t> BlockStarts() const {
         std::vector<size_t> starts;
-        for (size_t i = 0; i < rows_.size(); ++i) {
-            if (i == 0 || rows_[i].row / kRowsPerBlock != rows_[i - 1].row / kRowsPerBlock)
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (i == 0 || entries_[i].row / kRowsPerBlock != entries_[i - 1].row / kRowsPerBlock)
                 starts.push_back(i);
         }
         return starts;
@@ -90,8 +123,8 @@ class SheetWriter {
     void PatchIndex(size_t at, size_t defColWidthAt, const std::vector<uint32_t>& dbCells) {
         uint8_t* p = bytes_.data() + at + 4;
         StoreU32(p, 0);
-        StoreU32(p + 4, rows_.empty() ? 0 : rows_.front().row);
-        StoreU32(p + 8, rows_.empty() ? 0 : rows_.back().row + 1);
+        StoreU32(p + 4, entries_.empty() ? 0 : entries_.front().row);
+        StoreU32(p + 8, entries_.empty() ? 0 : entries_.back().row + 1);
         StoreU32(p + 12, static_cast<uint32_t>(defColWidthAt));
         for (size_t i = 0; i < dbCells.size(); ++i) StoreU32(p + 16 + 4 * i, dbCells[i]);
     }
@@ -105,11 +138,7 @@ class SheetWriter {
         Small(out_, rec::kSaveRecalc, 1);
         WritePrintFlagRecords(sheet_, out_);
         Small(out_, rec::kGridSet, 1);
-        std::fill_n(Append(bytes_, rec::kGuts, 8), 8, 0);
-        uint8_t* p = Append(bytes_, rec::kDefaultRowHeight, 4);
-        StoreU16(p, 0);
-        StoreU16(p + 2, 255);  // 12.75 points
-        Small(out_, rec::kWsBool, WsBoolWithFit(sheet_, 0x04C1));
+        WriteOutlineAndDefaults(sheet_, out_);
         WritePageRecords(sheet_, out_);
     }
 
@@ -128,28 +157,26 @@ class SheetWriter {
         StoreU16(p + 12, 0);
     }
 
-    // Writes rows_[first, end): their ROW records, their cells and the DBCELL; gives the DBCELL's offset.
+    // Writes entries_[first, end): their ROW records, their cells and the DBCELL; gives the DBCELL's
+    // offset.
     size_t WriteBlock(size_t first, size_t end) {
         const size_t firstRowAt = out_.position();
         for (size_t i = first; i < end; ++i) {
-            const RowCells& row = rows_[i];
+            const RowEntry& entry = entries_[i];
             uint8_t* p = Append(bytes_, rec::kRow, 16);
-            StoreU16(p, static_cast<uint16_t>(row.row));
-            StoreU16(p + 2, row.cells.front().col);
-            StoreU16(p + 4, static_cast<uint16_t>(row.cells.back().col + 1));
-            StoreU16(p + 6, 255);  // 12.75 points
-            StoreU32(p + 8, 0);
-            StoreU16(p + 12, 0x0100);
-            StoreU16(p + 14, kDefaultCellXf);
+            StoreU16(p, static_cast<uint16_t>(entry.row));
+            StoreU16(p + 2, entry.cells ? entry.cells->cells.front().col : 0);
+            StoreU16(p + 4, entry.cells ? static_cast<uint16_t>(entry.cells->cells.back().col + 1) : 0);
+            StoreRowAttributes(p + 6, sheet_.grid().rows.At(entry.row), sheet_);
         }
         std::vector<uint16_t> offsets;
-        offsets.reserve(end - first);
         size_t previous = firstRowAt + kRowRecordSize;
         for (size_t i = first; i < end; ++i) {
+            if (!entries_[i].cells) continue;
             const size_t at = out_.position();
             offsets.push_back(static_cast<uint16_t>(std::min<size_t>(at - previous, 0xFFFF)));
             previous = at;
-            WriteCells(rows_[i]);
+            WriteCells(*entries_[i].cells);
         }
         const size_t dbCellAt = out_.position();
         uint8_t* p = Append(bytes_, rec::kDbCell, 4 + 2 * offsets.size());
@@ -253,6 +280,7 @@ class SheetWriter {
     }
 
     const std::vector<RowCells>& rows_;
+    const std::vector<RowEntry> entries_;
     const Sheet& sheet_;
     const SheetWriteContext& context_;
     RecordWriter& out_;

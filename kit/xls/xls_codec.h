@@ -6,21 +6,16 @@
 #include <span>
 #include <vector>
 
+#include "model/read_options.h"
+
 namespace kit {
 class Book;
 }
 
 namespace kit::xls {
 
-struct ReadOptions {
-    // -1: every sheet; otherwise only that sheet gets its cells (the others keep their names and types).
-    int32_t sheetIndex = -1;
-    // Rows first..last (counted from 0, inclusive) of the sheets read; -1 for no bound.
-    int32_t firstRow = -1;
-    int32_t lastRow = -1;
-    // Only the sheet names and types (and the workbook settings): no cells, strings or styles.
-    bool infoOnly = false;
-};
+// What a load reads: every sheet or one, a range of rows, or only the sheet list (the model's options).
+using kit::ReadOptions;
 
 // Fills `into`, a new workbook of the XLS kind, from the file's bytes. Raises XlsError with a message
 // for the user when the bytes are not a readable BIFF8 workbook ("the workbook is encrypted", "file is

@@ -1,15 +1,17 @@
-// The exception the XLS codec raises; its text is the whole message the workbook reports.
+// The exception the XLS codec raises; its text is the whole message the workbook reports. It is the
+// model's file error, so the file operations treat it as they treat any codec's refusal.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "model/file_error.h"
+
 namespace kit::xls {
 
-class XlsError : public std::runtime_error {
+class XlsError : public FileError {
   public:
-    using std::runtime_error::runtime_error;
+    using FileError::FileError;
 };
 
 // "file is not an XLS workbook: <why>": the bytes are not a BIFF8 workbook at all (no compound file, no

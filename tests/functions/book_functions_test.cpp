@@ -35,8 +35,8 @@ fs::path ScratchDir(const std::string& name) {
 class BookTest : public ModuleTest {
   protected:
     // A workbook with sheets "First" and "Second" and the text "kept" in First!A1.
-    double FilledBook() {
-        const double book = NewXmlBook();
+    double FilledBook(const BookKind& kind = kXlsxKind) {
+        const double book = NewBook(kind);
         const double first = AddSheet(book, "First");
         AddSheet(book, "Second");
         EXPECT_EQ(OkNumber("QT_Sheet_WriteStr", {Num(first), Num(0), Num(0), Txt("kept")}), 1);
@@ -55,6 +55,16 @@ class BookTest : public ModuleTest {
         return FileBytesOf(Ok("QT_Book_SaveRaw", {Num(book), Txt("book.xlsx")}));
     }
 };
+
+// The file operations, for a workbook of each kind.
+class BookFileTest : public BookTest, public ::testing::WithParamInterface<BookKind> {
+  protected:
+    const BookKind& kind() const { return GetParam(); }
+    double NewKindBook() { return NewBook(kind()); }
+    std::string FileName(const std::string& stem) const { return stem + kind().extension; }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, BookFileTest, ::testing::Values(kXlsxKind, kXlsKind), KindName);
 
 TEST_F(BookTest, SheetsAreAddedInsertedNamedMovedAndDeleted) {
     const double book = NewXmlBook();
@@ -165,17 +175,16 @@ TEST_F(BookTest, ReleaseForgetsTheWorkbookAndEveryHandleUnderIt) {
     EXPECT_EQ(OkNumber("QT_Sheet_WriteNum", {Num(otherSheet), Num(0), Num(0), Num(1)}), 1);
 }
 
-TEST_F(BookTest, SaveRawGivesAFileContainerThatLoadRawReadsBack) {
-    const double book = FilledBook();
-    const fmx_Data saved = Ok("QT_Book_SaveRaw", {Num(book), Txt("report.xlsx")});
+TEST_P(BookFileTest, SaveRawGivesAFileContainerThatLoadRawReadsBack) {
+    const double book = FilledBook(kind());
+    const fmx_Data saved = Ok("QT_Book_SaveRaw", {Num(book), Txt(FileName("report"))});
     ASSERT_EQ(saved.kind, fmx_Data::Kind::Container);
-    EXPECT_EQ(fmwrapper::ContainerFileName(saved.container), u"report.xlsx");
+    EXPECT_EQ(fmwrapper::ContainerFileName(saved.container), fmwrapper::Utf8ToUtf16(FileName("report")));
     const std::vector<uint8_t> bytes = FileBytesOf(saved);
-    ASSERT_GT(bytes.size(), 4u);
-    EXPECT_EQ(bytes[0], 'P');
-    EXPECT_EQ(bytes[1], 'K');
+    ASSERT_GT(bytes.size(), kind().signature.size());
+    EXPECT_TRUE(std::equal(kind().signature.begin(), kind().signature.end(), bytes.begin()));
 
-    const double copy = NewXmlBook();
+    const double copy = NewKindBook();
     EXPECT_EQ(OkNumber("QT_Book_LoadRaw", {Num(copy), saved}), 1);
     ExpectFilledContent(copy);
 }
@@ -196,24 +205,24 @@ TEST_F(BookTest, SaveRawWithAnEmptyNameGivesTheBytesAsText) {
     EXPECT_EQ(text, prefix);
 }
 
-TEST_F(BookTest, SaveAndLoadAFile) {
-    const fs::path dir = ScratchDir("save_load");
-    const std::string path = (dir / "saved.xlsx").string();
-    const double book = FilledBook();
+TEST_P(BookFileTest, SaveAndLoadAFile) {
+    const fs::path dir = ScratchDir(std::string("save_load_") + kind().name);
+    const std::string path = (dir / FileName("saved")).string();
+    const double book = FilledBook(kind());
     EXPECT_EQ(OkNumber("QT_Book_Save", {Num(book), Txt(path)}), 1);
     ASSERT_TRUE(fs::exists(path));
 
-    const double loaded = NewXmlBook();
+    const double loaded = NewKindBook();
     EXPECT_EQ(OkNumber("QT_Book_Load", {Num(loaded), Txt(path)}), 1);
     ExpectFilledContent(loaded);
 
-    const double info = NewXmlBook();
+    const double info = NewKindBook();
     EXPECT_EQ(OkNumber("QT_Book_LoadInfo", {Num(info), Txt(path)}), 1);
     EXPECT_EQ(OkText("QT_Book_GetSheetName", {Num(info), Num(1)}), "Second");
 
-    const double one = NewXmlBook();
+    const double one = NewKindBook();
     EXPECT_EQ(OkNumber("QT_Book_LoadSheet", {Num(one), Txt(path), Num(0)}), 1);
-    const double partial = NewXmlBook();
+    const double partial = NewKindBook();
     EXPECT_EQ(OkNumber("QT_Book_LoadPartially", {Num(partial), Txt(path), Num(0), Num(0), Num(10)}), 1);
     const double first = OkNumber("QT_Book_GetSheet", {Num(partial), Num(0)});
     EXPECT_EQ(OkText("QT_Sheet_ReadStr", {Num(first), Num(0), Num(0)}), "kept");
@@ -221,9 +230,11 @@ TEST_F(BookTest, SaveAndLoadAFile) {
 
 // Bad input of every kind ends with code 1 and a message that says what is wrong, and the workbook
 // keeps what it held before.
-TEST_F(BookTest, BadRawInputIsRefusedAndTheWorkbookKeepsItsContent) {
-    const double book = FilledBook();
+TEST_P(BookFileTest, BadRawInputIsRefusedAndTheWorkbookKeepsItsContent) {
+    const double book = FilledBook(kind());
     const std::vector<uint8_t> good = SavedBytes(book);
+    const double other = FilledBook(std::string(kind().name) == kXlsKind.name ? kXlsxKind : kXlsKind);
+    const std::vector<uint8_t> otherFormat = SavedBytes(other);
     ASSERT_GT(good.size(), 100u);
     const std::vector<uint8_t> truncated(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
 
@@ -232,7 +243,8 @@ TEST_F(BookTest, BadRawInputIsRefusedAndTheWorkbookKeepsItsContent) {
         fmx_Data value;
     } cases[] = {
         {"garbage", Container({Stream("FILE", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'o', 'o', 'k'})})},
-        {"truncated package", Container({Stream("FILE", truncated)})},
+        {"truncated file", Container({Stream("FILE", truncated)})},
+        {"a file of the other format", Container({Stream("FILE", otherFormat)})},
         {"empty FILE stream", Container({Stream("FILE", {})})},
         {"empty container", Container({})},
         {"text", Txt("hello")},
@@ -288,9 +300,9 @@ TEST_F(BookTest, PackageNamingAMissingSheetPartIsRefused) {
     ExpectFilledContent(book);
 }
 
-TEST_F(BookTest, LoadOfAMissingFileKeepsTheWorkbook) {
-    const double book = FilledBook();
-    const LastErrorSeen seen = Fails("QT_Book_Load", {Num(book), Txt("/nonexistent/missing.xlsx")});
+TEST_P(BookFileTest, LoadOfAMissingFileKeepsTheWorkbook) {
+    const double book = FilledBook(kind());
+    const LastErrorSeen seen = Fails("QT_Book_Load", {Num(book), Txt("/nonexistent/" + FileName("missing"))});
     EXPECT_EQ(seen.code, 1);
     EXPECT_FALSE(seen.message.empty());
     ExpectFilledContent(book);

@@ -46,28 +46,38 @@ TEST_F(BookStylesTest, SettingSettersWithTheBookAloneSwitchTheSettingOn) {
 }
 
 TEST_F(BookStylesTest, SettingsKeptInTheFileSurviveASaveAndLoad) {
-    const double book = NewXmlBook();
-    AddSheet(book, "S");
-    Ok("QT_Book_SetRefR1C1", {Num(book)});
-    Ok("QT_Book_SetDate1904", {Num(book)});
-    Ok("QT_Book_SetTemplate", {Num(book)});
-    const double loaded = SavedAndLoaded(book, ScratchPath("settings.xltx"));
-    EXPECT_EQ(Get("QT_Book_RefR1C1", loaded), 1);
-    EXPECT_EQ(Get("QT_Book_IsDate1904", loaded), 1);
-    EXPECT_EQ(Get("QT_Book_IsTemplate", loaded), 1);
+    // An XLS template is the same BIFF8 file as a workbook (only its name says .xlt), so the template flag
+    // does not travel in it.
+    const struct {
+        BookKind kind;
+        double templateKept;
+    } kinds[] = {{kXlsxKind, 1}, {kXlsKind, 0}};
+    for (const auto& [kind, templateKept] : kinds) {
+        SCOPED_TRACE(kind.name);
+        const double book = NewBook(kind);
+        AddSheet(book, "S");
+        Ok("QT_Book_SetRefR1C1", {Num(book)});
+        Ok("QT_Book_SetDate1904", {Num(book)});
+        Ok("QT_Book_SetTemplate", {Num(book)});
+        const double loaded =
+            SavedAndLoaded(book, ScratchPath(std::string("settings") + kind.extension), kind);
+        EXPECT_EQ(Get("QT_Book_RefR1C1", loaded), 1);
+        EXPECT_EQ(Get("QT_Book_IsDate1904", loaded), 1);
+        EXPECT_EQ(Get("QT_Book_IsTemplate", loaded), templateKept);
 
-    // A file without them, loaded into a workbook that had them, brings its own; RGB mode is how the
-    // calculation talks to the workbook, not file content, and stays.
-    const double plain = NewXmlBook();
-    AddSheet(plain, "S");
-    const std::string plainPath = ScratchPath("plain.xlsx");
-    ASSERT_EQ(OkNumber("QT_Book_Save", {Num(plain), Txt(plainPath)}), 1);
-    Ok("QT_Book_SetRgbMode", {Num(loaded)});
-    ASSERT_EQ(OkNumber("QT_Book_Load", {Num(loaded), Txt(plainPath)}), 1);
-    EXPECT_EQ(Get("QT_Book_RgbMode", loaded), 1);
-    EXPECT_EQ(Get("QT_Book_RefR1C1", loaded), 0);
-    EXPECT_EQ(Get("QT_Book_IsDate1904", loaded), 0);
-    EXPECT_EQ(Get("QT_Book_IsTemplate", loaded), 0);
+        // A file without them, loaded into a workbook that had them, brings its own; RGB mode is how the
+        // calculation talks to the workbook, not file content, and stays.
+        const double plain = NewBook(kind);
+        AddSheet(plain, "S");
+        const std::string plainPath = ScratchPath(std::string("plain") + kind.extension);
+        ASSERT_EQ(OkNumber("QT_Book_Save", {Num(plain), Txt(plainPath)}), 1);
+        Ok("QT_Book_SetRgbMode", {Num(loaded)});
+        ASSERT_EQ(OkNumber("QT_Book_Load", {Num(loaded), Txt(plainPath)}), 1);
+        EXPECT_EQ(Get("QT_Book_RgbMode", loaded), 1);
+        EXPECT_EQ(Get("QT_Book_RefR1C1", loaded), 0);
+        EXPECT_EQ(Get("QT_Book_IsDate1904", loaded), 0);
+        EXPECT_EQ(Get("QT_Book_IsTemplate", loaded), 0);
+    }
 }
 
 TEST_F(BookStylesTest, BiffVersionTellsTheKindOfWorkbook) {
@@ -214,24 +224,28 @@ TEST_F(BookStylesTest, AFormatOrFontOfAnotherWorkbookIsNotCopied) {
 }
 
 TEST_F(BookStylesTest, CustomNumberFormatsAreNumberedAndReadBack) {
-    const double book = NewXmlBook();
-    const double first = OkNumber("QT_Book_AddCustomNumFormat", {Num(book), Txt("0.0 \"m²\"")});
-    const double second = OkNumber("QT_Book_AddCustomNumFormat", {Num(book), Txt("[Red]#,##0;-#,##0")});
-    EXPECT_NE(first, second);
-    EXPECT_EQ(OkNumber("QT_Book_AddCustomNumFormat", {Num(book), Txt("0.0 \"m²\"")}), first);
-    EXPECT_EQ(OkText("QT_Book_CustomNumFormat", {Num(book), Num(first)}), "0.0 \"m²\"");
-    EXPECT_EQ(OkText("QT_Book_CustomNumFormat", {Num(book), Num(second)}), "[Red]#,##0;-#,##0");
+    for (const BookKind& kind : {kXlsxKind, kXlsKind}) {
+        SCOPED_TRACE(kind.name);
+        const double book = NewBook(kind);
+        const double first = OkNumber("QT_Book_AddCustomNumFormat", {Num(book), Txt("0.0 \"m²\"")});
+        const double second = OkNumber("QT_Book_AddCustomNumFormat", {Num(book), Txt("[Red]#,##0;-#,##0")});
+        EXPECT_NE(first, second);
+        EXPECT_EQ(OkNumber("QT_Book_AddCustomNumFormat", {Num(book), Txt("0.0 \"m²\"")}), first);
+        EXPECT_EQ(OkText("QT_Book_CustomNumFormat", {Num(book), Num(first)}), "0.0 \"m²\"");
+        EXPECT_EQ(OkText("QT_Book_CustomNumFormat", {Num(book), Num(second)}), "[Red]#,##0;-#,##0");
 
-    // A format that uses one; it survives a save and load with its text.
-    const double sheet = AddSheet(book, "S");
-    const double format = NewFormat(book);
-    Set("QT_Format_SetNumFormat", format, second);
-    ASSERT_EQ(OkNumber("QT_Sheet_WriteNum", {Num(sheet), Num(0), Num(0), Num(-5), Num(format)}), 1);
-    const double loaded = SavedAndLoaded(book, ScratchPath("numformats.xlsx"));
-    const double back = OkNumber("QT_Book_GetSheet", {Num(loaded), Num(0)});
-    const double loadedFormat = OkNumber("QT_Sheet_CellFormat", {Num(back), Num(0), Num(0)});
-    const double id = Get("QT_Format_NumFormat", loadedFormat);
-    EXPECT_EQ(OkText("QT_Book_CustomNumFormat", {Num(loaded), Num(id)}), "[Red]#,##0;-#,##0");
+        // A format that uses one; it survives a save and load with its text.
+        const double sheet = AddSheet(book, "S");
+        const double format = NewFormat(book);
+        Set("QT_Format_SetNumFormat", format, second);
+        ASSERT_EQ(OkNumber("QT_Sheet_WriteNum", {Num(sheet), Num(0), Num(0), Num(-5), Num(format)}), 1);
+        const double loaded =
+            SavedAndLoaded(book, ScratchPath(std::string("numformats") + kind.extension), kind);
+        const double back = OkNumber("QT_Book_GetSheet", {Num(loaded), Num(0)});
+        const double loadedFormat = OkNumber("QT_Sheet_CellFormat", {Num(back), Num(0), Num(0)});
+        const double id = Get("QT_Format_NumFormat", loadedFormat);
+        EXPECT_EQ(OkText("QT_Book_CustomNumFormat", {Num(loaded), Num(id)}), "[Red]#,##0;-#,##0");
+    }
 }
 
 TEST_F(BookStylesTest, AnUnknownNumberFormatIdIsRefusedWithTheKitsMessage) {

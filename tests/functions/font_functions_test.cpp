@@ -114,46 +114,50 @@ TEST_F(FontTest, ANameTheKitRefusesFailsAndKeepsTheName) {
 }
 
 TEST_F(FontTest, EveryPropertySurvivesASaveAndLoad) {
-    const double book = NewXmlBook();
-    const double sheet = AddSheet(book, "Fonts");
+    for (const BookKind& kind : {kXlsxKind, kXlsKind}) {
+        SCOPED_TRACE(kind.name);
+        const double book = NewBook(kind);
+        const double sheet = AddSheet(book, "Fonts");
 
-    // One cell per property and value (its own font and format), and one cell with every property.
-    auto writeWithFont = [&](int row, double font) {
-        const double format = NewFormat(book);
-        ASSERT_EQ(OkNumber("QT_Format_SetFont", {Num(format), Num(font)}), 1);
-        ASSERT_EQ(OkNumber("QT_Sheet_WriteStr", {Num(sheet), Num(row), Num(0), Txt("f"), Num(format)}), 1);
-    };
-    const double all = NewFont(book);
-    int row = 0;
-    for (const Property& property : kFontProperties) {
-        for (const double value : {property.first, property.second}) {
-            const double font = NewFont(book);
-            Set(property.setter, font, value);
-            writeWithFont(row++, font);
+        // One cell per property and value (its own font and format), and one cell with every property.
+        auto writeWithFont = [&](int row, double font) {
+            const double format = NewFormat(book);
+            ASSERT_EQ(OkNumber("QT_Format_SetFont", {Num(format), Num(font)}), 1);
+            ASSERT_EQ(OkNumber("QT_Sheet_WriteStr", {Num(sheet), Num(row), Num(0), Txt("f"), Num(format)}),
+                      1);
+        };
+        const double all = NewFont(book);
+        int row = 0;
+        for (const Property& property : kFontProperties) {
+            for (const double value : {property.first, property.second}) {
+                const double font = NewFont(book);
+                Set(property.setter, font, value);
+                writeWithFont(row++, font);
+            }
+            Set(property.setter, all, property.first);
         }
-        Set(property.setter, all, property.first);
-    }
-    ASSERT_EQ(OkNumber("QT_Font_SetName", {Num(all), Txt("Gill Sans")}), 1);
-    writeWithFont(row, all);
+        ASSERT_EQ(OkNumber("QT_Font_SetName", {Num(all), Txt("Gill Sans")}), 1);
+        writeWithFont(row, all);
 
-    const double loaded = SavedAndLoaded(book, ScratchPath("fonts.xlsx"));
-    const double back = OkNumber("QT_Book_GetSheet", {Num(loaded), Num(0)});
-    auto fontAt = [&](int at) {
-        const double format = OkNumber("QT_Sheet_CellFormat", {Num(back), Num(at), Num(0)});
-        return OkNumber("QT_Format_Font", {Num(format)});
-    };
-    row = 0;
-    for (const Property& property : kFontProperties) {
-        for (const double value : {property.first, property.second}) {
-            SCOPED_TRACE(std::string(property.getter) + " in row " + std::to_string(row));
-            EXPECT_EQ(Get(property.getter, fontAt(row++)), value);
+        const double loaded = SavedAndLoaded(book, ScratchPath(std::string("fonts") + kind.extension), kind);
+        const double back = OkNumber("QT_Book_GetSheet", {Num(loaded), Num(0)});
+        auto fontAt = [&](int at) {
+            const double format = OkNumber("QT_Sheet_CellFormat", {Num(back), Num(at), Num(0)});
+            return OkNumber("QT_Format_Font", {Num(format)});
+        };
+        row = 0;
+        for (const Property& property : kFontProperties) {
+            for (const double value : {property.first, property.second}) {
+                SCOPED_TRACE(std::string(property.getter) + " in row " + std::to_string(row));
+                EXPECT_EQ(Get(property.getter, fontAt(row++)), value);
+            }
         }
+        const double font = fontAt(row);
+        for (const Property& property : kFontProperties) {
+            EXPECT_EQ(Get(property.getter, font), property.first) << property.getter;
+        }
+        EXPECT_EQ(OkText("QT_Font_Name", {Num(font)}), "Gill Sans");
     }
-    const double font = fontAt(row);
-    for (const Property& property : kFontProperties) {
-        EXPECT_EQ(Get(property.getter, font), property.first) << property.getter;
-    }
-    EXPECT_EQ(OkText("QT_Font_Name", {Num(font)}), "Gill Sans");
 }
 
 }  // namespace

@@ -316,42 +316,46 @@ TEST_F(FormatTest, RgbColoursReadBackInRgbModeAndAsTheNearestPaletteColourOtherw
 }
 
 TEST_F(FormatTest, EveryPropertySurvivesASaveAndLoad) {
-    const double book = NewXmlBook();
-    const double sheet = AddSheet(book, "Formats");
-    const double custom = OkNumber("QT_Book_AddCustomNumFormat", {Num(book), Txt("#,##0.000 \"kg\"")});
+    for (const BookKind& kind : {kXlsxKind, kXlsKind}) {
+        SCOPED_TRACE(kind.name);
+        const double book = NewBook(kind);
+        const double sheet = AddSheet(book, "Formats");
+        const double custom = OkNumber("QT_Book_AddCustomNumFormat", {Num(book), Txt("#,##0.000 \"kg\"")});
 
-    // One cell per property and value, and one cell whose format has every property at once.
-    const double all = NewFormat(book);
-    int row = 0;
-    for (const Property& property : kFormatProperties) {
-        for (const double value : {property.first, property.second}) {
-            const double format = NewFormat(book);
-            SetProperty(property, format, value);
-            ASSERT_EQ(OkNumber("QT_Sheet_WriteNum", {Num(sheet), Num(row++), Num(0), Num(1), Num(format)}),
-                      1);
+        // One cell per property and value, and one cell whose format has every property at once.
+        const double all = NewFormat(book);
+        int row = 0;
+        for (const Property& property : kFormatProperties) {
+            for (const double value : {property.first, property.second}) {
+                const double format = NewFormat(book);
+                SetProperty(property, format, value);
+                ASSERT_EQ(
+                    OkNumber("QT_Sheet_WriteNum", {Num(sheet), Num(row++), Num(0), Num(1), Num(format)}), 1);
+            }
+            SetProperty(property, all, property.first);
         }
-        SetProperty(property, all, property.first);
-    }
-    Set("QT_Format_SetNumFormat", all, custom);
-    ASSERT_EQ(OkNumber("QT_Sheet_WriteStr", {Num(sheet), Num(row), Num(0), Txt("all"), Num(all)}), 1);
+        Set("QT_Format_SetNumFormat", all, custom);
+        ASSERT_EQ(OkNumber("QT_Sheet_WriteStr", {Num(sheet), Num(row), Num(0), Txt("all"), Num(all)}), 1);
 
-    const double loaded = SavedAndLoaded(book, ScratchPath("formats.xlsx"));
-    const double back = OkNumber("QT_Book_GetSheet", {Num(loaded), Num(0)});
-    row = 0;
-    for (const Property& property : kFormatProperties) {
-        for (const double value : {property.first, property.second}) {
-            SCOPED_TRACE(std::string(property.getter) + " in row " + std::to_string(row));
-            const double format = OkNumber("QT_Sheet_CellFormat", {Num(back), Num(row++), Num(0)});
-            EXPECT_EQ(Get(property.getter, format), value);
+        const double loaded =
+            SavedAndLoaded(book, ScratchPath(std::string("formats") + kind.extension), kind);
+        const double back = OkNumber("QT_Book_GetSheet", {Num(loaded), Num(0)});
+        row = 0;
+        for (const Property& property : kFormatProperties) {
+            for (const double value : {property.first, property.second}) {
+                SCOPED_TRACE(std::string(property.getter) + " in row " + std::to_string(row));
+                const double format = OkNumber("QT_Sheet_CellFormat", {Num(back), Num(row++), Num(0)});
+                EXPECT_EQ(Get(property.getter, format), value);
+            }
         }
+        const double format = OkNumber("QT_Sheet_CellFormat", {Num(back), Num(row), Num(0)});
+        for (const Property& property : kFormatProperties) {
+            if (std::string(property.getter) == "QT_Format_NumFormat") continue;
+            EXPECT_EQ(Get(property.getter, format), property.first) << property.getter;
+        }
+        const double customBack = Get("QT_Format_NumFormat", format);
+        EXPECT_EQ(OkText("QT_Book_CustomNumFormat", {Num(loaded), Num(customBack)}), "#,##0.000 \"kg\"");
     }
-    const double format = OkNumber("QT_Sheet_CellFormat", {Num(back), Num(row), Num(0)});
-    for (const Property& property : kFormatProperties) {
-        if (std::string(property.getter) == "QT_Format_NumFormat") continue;
-        EXPECT_EQ(Get(property.getter, format), property.first) << property.getter;
-    }
-    const double customBack = Get("QT_Format_NumFormat", format);
-    EXPECT_EQ(OkText("QT_Book_CustomNumFormat", {Num(loaded), Num(customBack)}), "#,##0.000 \"kg\"");
 }
 
 TEST_F(FormatTest, AnRgbColourSurvivesASaveAndLoad) {

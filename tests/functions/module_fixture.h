@@ -63,6 +63,22 @@ inline std::vector<uint8_t> FileBytesOf(const fmx_Data& result) {
     return file->bytes;
 }
 
+// A workbook kind, for tests that run over both file formats.
+struct BookKind {
+    const char* name;                // for test names: "Xlsx", "Xls"
+    const char* create;              // the function that makes a workbook of the kind
+    const char* extension;           // of its files
+    std::vector<uint8_t> signature;  // the first bytes of its files
+};
+
+inline const BookKind kXlsxKind{"Xlsx", "QT_XlCreateXMLBook", ".xlsx", {'P', 'K', 3, 4}};
+inline const BookKind kXlsKind{
+    "Xls", "QT_XlCreateBook", ".xls", {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}};
+
+inline std::string KindName(const ::testing::TestParamInfo<BookKind>& info) {
+    return info.param.name;
+}
+
 class ModuleTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -112,6 +128,7 @@ class ModuleTest : public ::testing::Test {
 
     double NewXmlBook() { return Track(OkNumber("QT_XlCreateXMLBook")); }
     double NewXlsBook() { return Track(OkNumber("QT_XlCreateBook")); }
+    double NewBook(const BookKind& kind) { return Track(OkNumber(kind.create)); }
 
   public:
     // Releases the workbook when the test ends.

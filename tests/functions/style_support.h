@@ -53,10 +53,10 @@ class StyleTest : public ModuleTest {
         return (dir / fileName).string();
     }
 
-    // Saves the workbook to a scratch file and loads that file into a new workbook of the XLSX kind.
-    double SavedAndLoaded(double book, const std::string& path) {
+    // Saves the workbook to a scratch file and loads that file into a new workbook of the kind.
+    double SavedAndLoaded(double book, const std::string& path, const BookKind& kind = kXlsxKind) {
         EXPECT_EQ(OkNumber("QT_Book_Save", {Num(book), Txt(path)}), 1);
-        const double loaded = NewXmlBook();
+        const double loaded = NewBook(kind);
         EXPECT_EQ(OkNumber("QT_Book_Load", {Num(loaded), Txt(path)}), 1);
         return loaded;
     }

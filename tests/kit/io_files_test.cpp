@@ -36,19 +36,23 @@ size_t EntriesIn(const std::filesystem::path& folder) {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
-TEST(IoCodec, XlsxCodecWritesWhatSaveRawGivesAndReadsItBack) {
-    BookPtr book = NewXlsxBook();
+// Each workbook kind has its codec; what it writes is what SaveRaw gives, and it reads that back.
+class IoCodecOfKind : public ::testing::TestWithParam<FileKind> {};
+
+TEST_P(IoCodecOfKind, WritesWhatSaveRawGivesAndReadsItBack) {
+    const FileKind kind = GetParam();
+    BookPtr book(kind == FileKind::Xls ? CreateXlsBook() : CreateXmlBook());
     ISheetT* sheet = book->AddSheet(u"Data", nullptr);
     sheet->WriteNum(2, 1, 42, nullptr);
     sheet->WriteStr(0, 0, u"name", nullptr, CellType::String);
     book->AddSheet(u"More", nullptr);
 
-    const std::unique_ptr<const Codec> codec = CodecFor(FileKind::Xlsx);
+    const std::unique_ptr<const Codec> codec = CodecFor(kind);
     ASSERT_NE(codec, nullptr);
     const std::vector<uint8_t> bytes = codec->WriteBytes(static_cast<Book&>(*book));
     EXPECT_EQ(bytes, SavedBytes(*book));
 
-    Book read(FileKind::Xlsx);
+    Book read(kind);
     codec->Read(bytes, ReadOptions{}, read);
     ASSERT_EQ(read.sheets().size(), 2u);
     EXPECT_EQ(read.GetSheet(0)->ReadNum(2, 1, nullptr), 42);
@@ -57,16 +61,32 @@ TEST(IoCodec, XlsxCodecWritesWhatSaveRawGivesAndReadsItBack) {
 
     ReadOptions infoOnly;
     infoOnly.infoOnly = true;
-    Book info(FileKind::Xlsx);
+    Book info(kind);
     codec->Read(bytes, infoOnly, info);
     ASSERT_EQ(info.sheets().size(), 2u);
     EXPECT_EQ(info.GetSheet(0)->ReadNum(2, 1, nullptr), 0);
 
     ReadOptions pastTheSheets;
     pastTheSheets.sheetIndex = 2;
-    Book none(FileKind::Xlsx);
+    Book none(kind);
     EXPECT_THROW(codec->Read(bytes, pastTheSheets, none), FileError);
 }
+
+// The other kind's bytes are refused as a file error, never read as something else.
+TEST_P(IoCodecOfKind, RefusesTheOtherKindsFile) {
+    const FileKind kind = GetParam();
+    const FileKind other = kind == FileKind::Xls ? FileKind::Xlsx : FileKind::Xls;
+    BookPtr book(other == FileKind::Xls ? CreateXlsBook() : CreateXmlBook());
+    book->AddSheet(u"Data", nullptr)->WriteNum(0, 0, 1, nullptr);
+    const std::vector<uint8_t> bytes = SavedBytes(*book);
+    Book into(kind);
+    EXPECT_THROW(CodecFor(kind)->Read(bytes, ReadOptions{}, into), FileError);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothKinds, IoCodecOfKind, ::testing::Values(FileKind::Xlsx, FileKind::Xls),
+                         [](const ::testing::TestParamInfo<FileKind>& info) {
+                             return std::string(FileKindName(info.param));
+                         });
 
 // Books the readers fill are made without file operations; they refuse files rather than guess a format.
 TEST(IoCodec, BookWithoutFileOperationsRefusesEveryFileOperation) {

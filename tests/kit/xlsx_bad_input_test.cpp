@@ -237,33 +237,6 @@ TEST(XlsxStylesWithoutTables, LoadWithNoFillAndNoBorder) {
     }
 }
 
-TEST(XlsxXlsBook, FileOperationsRefuseWithoutFakingBytes) {
-    BookPtr book(CreateXlsBook());
-    ASSERT_NE(book->AddSheet(u"Sheet1", nullptr), nullptr);
-    const char* refusal = "reading and writing XLS files is not supported yet";
-    TempDir dir;
-    std::u16string path = ToUtf16(dir.File("book.xls"));
-    EXPECT_FALSE(book->Save(path.c_str(), false));
-    EXPECT_STREQ(book->ErrorMessage(), refusal);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("book.xls")));
-    const uint8_t* data = reinterpret_cast<const uint8_t*>(1);
-    uint32_t size = 99;
-    EXPECT_FALSE(book->SaveRaw(&data, &size));
-    EXPECT_STREQ(book->ErrorMessage(), refusal);
-    EXPECT_EQ(data, nullptr);
-    EXPECT_EQ(size, 0u);
-    EXPECT_FALSE(book->Load(path.c_str(), nullptr));
-    EXPECT_STREQ(book->ErrorMessage(), refusal);
-    const uint8_t bytes[4] = {1, 2, 3, 4};
-    EXPECT_FALSE(book->LoadRaw(bytes, 4, -1, -1, -1));
-    EXPECT_STREQ(book->ErrorMessage(), refusal);
-    EXPECT_FALSE(book->LoadInfo(path.c_str()));
-    EXPECT_FALSE(book->LoadSheet(path.c_str(), 0, u""));
-    EXPECT_FALSE(book->LoadPartially(path.c_str(), 0, 0, 1, u""));
-    EXPECT_STREQ(book->ErrorMessage(), refusal);
-    EXPECT_EQ(book->SheetCount(), 1);
-}
-
 }  // namespace
 }  // namespace kit::xlsx::testing
 

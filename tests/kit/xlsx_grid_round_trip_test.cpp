@@ -1,7 +1,8 @@
-// The grid of a sheet through our XLSX writer and reader: widths, heights, formats and hidden states of
-// columns and rows, merged ranges in their order, outline levels with collapsed marks, summary sides
-// and defaults; the elements stand in the schema's order, rows that carry only attributes are written,
-// and damaged or odd grid markup from other writers is read as spreadsheet programs read it.
+// The grid of a sheet through our XLSX writer and reader (and the XLS ones where the feature is the same):
+// widths, heights, formats and hidden states of columns and rows, merged ranges in their order, outline
+// levels with collapsed marks, summary sides and defaults; the elements stand in the schema's order, rows
+// that carry only attributes are written, and damaged or odd grid markup from other writers is read as
+// spreadsheet programs read it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -30,8 +31,21 @@ std::vector<uint8_t> SaveBytes(IBookT* book) {
     return std::vector<uint8_t>(data, data + size);
 }
 
-BookPtr LoadBytes(const std::vector<uint8_t>& bytes, int32_t first = -1, int32_t last = -1) {
-    BookPtr book = NewXlsxBook();
+// The workbook kinds the grid goes through, with what differs between them.
+struct GridKind {
+    const char* name;
+    IBookT* (*create)();
+    double defaultRowHeight;  // of the default font: Calibri 11 (XLSX) or Arial 10 (XLS)
+};
+
+const GridKind kGridKinds[] = {
+    {"Xlsx", CreateXmlBook, 15},
+    {"Xls", CreateXlsBook, 12.75},
+};
+
+BookPtr LoadBytes(const std::vector<uint8_t>& bytes, int32_t first = -1, int32_t last = -1,
+                  IBookT* (*create)() = CreateXmlBook) {
+    BookPtr book(create());
     EXPECT_TRUE(book->LoadRaw(bytes.data(), static_cast<uint32_t>(bytes.size()), -1, first, last))
         << book->ErrorMessage();
     return book;
@@ -101,10 +115,23 @@ void FillGrid(IBookT* book) {
     ASSERT_TRUE(other->GroupCols(2, 3, true));
 }
 
-TEST(XlsxGrid, EverythingComesBackThroughOurWriterAndReader) {
-    BookPtr book = NewXlsxBook();
+// The grid through our writer and reader of each format.
+class GridRoundTrip : public ::testing::TestWithParam<GridKind> {
+  protected:
+    BookPtr NewBook() const { return BookPtr(GetParam().create()); }
+    BookPtr Load(const std::vector<uint8_t>& bytes, int32_t first = -1, int32_t last = -1) const {
+        return LoadBytes(bytes, first, last, GetParam().create);
+    }
+    double DefaultHeight() const { return GetParam().defaultRowHeight; }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, GridRoundTrip, ::testing::ValuesIn(kGridKinds),
+                         [](const ::testing::TestParamInfo<GridKind>& info) { return info.param.name; });
+
+TEST_P(GridRoundTrip, EverythingComesBackThroughOurWriterAndReader) {
+    BookPtr book = NewBook();
     FillGrid(book.get());
-    BookPtr loaded = LoadBytes(SaveBytes(book.get()));
+    BookPtr loaded = Load(SaveBytes(book.get()));
     ISheetT* sheet = loaded->GetSheet(0);
     ASSERT_NE(sheet, nullptr);
 
@@ -117,10 +144,10 @@ TEST(XlsxGrid, EverythingComesBackThroughOurWriterAndReader) {
     EXPECT_DOUBLE_EQ(sheet->ColWidth(7), 8.43);
     EXPECT_FALSE(sheet->ColHidden(6));
     EXPECT_DOUBLE_EQ(sheet->RowHeight(0), 30);
-    EXPECT_DOUBLE_EQ(sheet->RowHeight(1), 15);
+    EXPECT_DOUBLE_EQ(sheet->RowHeight(1), DefaultHeight());
     EXPECT_DOUBLE_EQ(sheet->RowHeight(2), 18.75);
     EXPECT_TRUE(sheet->RowHidden(3));
-    EXPECT_DOUBLE_EQ(sheet->RowHeight(3), 15);
+    EXPECT_DOUBLE_EQ(sheet->RowHeight(3), DefaultHeight());
 
     // The formats of the column and the row are the percent format.
     const SheetGrid& grid = GridOf(sheet);
@@ -185,33 +212,33 @@ TEST(XlsxGrid, ElementsStandInTheSchemasOrderAndRowsWithOnlyAttributesAreWritten
     EXPECT_THAT(sides, HasSubstr("<row r=\"5\" collapsed=\"1\"/>"));
 }
 
-TEST(XlsxGrid, AutomaticWidthsAreResolvedBeforeWriting) {
-    BookPtr book = NewXlsxBook();
+TEST_P(GridRoundTrip, AutomaticWidthsAreResolvedBeforeWriting) {
+    BookPtr book = NewBook();
     ISheetT* sheet = book->AddSheet(u"S", nullptr);
     sheet->WriteStr(0, 0, u"A heading of some width", nullptr, CellType::String);
     ASSERT_TRUE(sheet->SetCol(0, 0, -1, nullptr, false));
     const std::vector<uint8_t> bytes = SaveBytes(book.get());
     const double width = sheet->ColWidth(0);
     EXPECT_GT(width, 8.43);
-    BookPtr loaded = LoadBytes(bytes);
+    BookPtr loaded = Load(bytes);
     EXPECT_DOUBLE_EQ(loaded->GetSheet(0)->ColWidth(0), width);
     EXPECT_EQ(SaveBytes(book.get()), bytes) << "a resolved width saves the same again";
 }
 
-TEST(XlsxGrid, APartialLoadKeepsTheRowsAndMergedRangesOfItsRows) {
-    BookPtr book = NewXlsxBook();
+TEST_P(GridRoundTrip, APartialLoadKeepsTheRowsAndMergedRangesOfItsRows) {
+    BookPtr book = NewBook();
     ISheetT* sheet = book->AddSheet(u"S", nullptr);
     for (int32_t row = 0; row < 20; ++row) ASSERT_TRUE(sheet->SetRow(row, 20 + row, nullptr, false));
     ASSERT_TRUE(sheet->SetMerge(0, 1, 0, 1));
     ASSERT_TRUE(sheet->SetMerge(4, 6, 0, 1));
     ASSERT_TRUE(sheet->SetMerge(9, 12, 0, 1));
     ASSERT_TRUE(sheet->SetCol(2, 2, 33, nullptr, false));
-    BookPtr part = LoadBytes(SaveBytes(book.get()), 5, 10);
+    BookPtr part = Load(SaveBytes(book.get()), 5, 10);
     ISheetT* loaded = part->GetSheet(0);
-    EXPECT_DOUBLE_EQ(loaded->RowHeight(4), 15);
+    EXPECT_DOUBLE_EQ(loaded->RowHeight(4), DefaultHeight());
     EXPECT_DOUBLE_EQ(loaded->RowHeight(5), 25);
     EXPECT_DOUBLE_EQ(loaded->RowHeight(10), 30);
-    EXPECT_DOUBLE_EQ(loaded->RowHeight(11), 15);
+    EXPECT_DOUBLE_EQ(loaded->RowHeight(11), DefaultHeight());
     EXPECT_DOUBLE_EQ(loaded->ColWidth(2), 33);
     EXPECT_EQ(loaded->MergeSize(), 2);
     EXPECT_EQ(MergeAt(loaded, 0), (Bounds{4, 6, 0, 1}));

@@ -157,6 +157,41 @@ INSTANTIATE_TEST_SUITE_P(
             "a cell outside the grid",
             [] { return Broken([](auto& s) { StoreU16(s.data() + FindRecord(s, rec::kRk) + 6, 300); }); },
             "the XLS file is damaged: a cell lies outside the XLS grid (column 301)"},
+        BadWorkbook{"merged ranges more than their record holds",
+                    [] {
+                        return Broken([](auto& s) {
+                            // Five ranges claimed, one held.
+                            Insert(s, FindRecord(s, rec::kWindow2),
+                                   RecordBytes(rec::kMergedCells, {5, 0, 0, 0, 1, 0, 0, 0, 1, 0}));
+                        });
+                    },
+                    "the XLS file is damaged: a MERGEDCELLS record is truncated"},
+        BadWorkbook{"a merged range past the grid",
+                    [] {
+                        return Broken([](auto& s) {
+                            Insert(s, FindRecord(s, rec::kWindow2),
+                                   RecordBytes(rec::kMergedCells, {1, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+                        });
+                    },
+                    "the XLS file is damaged: a merged range lies outside the XLS grid"},
+        BadWorkbook{"a truncated COLINFO",
+                    [] {
+                        return Broken([](auto& s) {
+                            Insert(s, FindRecord(s, rec::kDimensions),
+                                   RecordBytes(rec::kColInfo, {0, 0, 0, 0, 0, 1}));
+                        });
+                    },
+                    "the XLS file is damaged: a COLINFO record is truncated"},
+        BadWorkbook{"a truncated ROW",
+                    [] {
+                        return Broken([](auto& s) {
+                            const size_t row = FindRecord(s, rec::kRow);
+                            StoreU16(s.data() + row + 2, 8);  // the rest of it reads as a record of its own
+                            StoreU16(s.data() + row + 12, 0x0100);
+                            StoreU16(s.data() + row + 14, 4);
+                        });
+                    },
+                    "the XLS file is damaged: a ROW record is truncated"},
         BadWorkbook{"a sheet offset past the stream",
                     [] {
                         return Broken([](auto& s) {
