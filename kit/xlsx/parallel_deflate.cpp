@@ -3,23 +3,19 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <new>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace kit::xlsx {
 
 namespace {
 
 constexpr size_t kWindowSize = 32 * 1024;  // the farthest back a deflate match may reach
-constexpr size_t kBatchSize = kDeflateChunkSize * kDeflateBatchChunks;
 
-unsigned ThreadsFor(const DeflateOptions& options) {
-    if (options.threads > 0) return options.threads;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-}
+}  // namespace
 
 // One zlib stream per thread, reset for each chunk it compresses.
 class ChunkCompressor {
@@ -63,100 +59,141 @@ class ChunkCompressor {
     z_stream stream_{};
 };
 
-}  // namespace
-
-struct ParallelDeflater::Chunk {
-    std::span<const uint8_t> dictionary;
-    std::span<const uint8_t> input;
-    std::vector<uint8_t> compressed;
+struct ParallelDeflater::Job {
+    std::vector<uint8_t> dictionary;  // the input just before this chunk, at most kWindowSize bytes
+    std::vector<uint8_t> input;
+    bool last = false;
+    // Filled by whoever compresses the job; read once `done` is set.
+    std::vector<uint8_t> output;
     uint32_t crc = 0;
     std::exception_ptr error;
+    bool done = false;
 };
 
 ParallelDeflater::ParallelDeflater(DeflateOptions options, Output output)
-    : options_(options), output_(std::move(output)) {
-    pending_.reserve(kBatchSize + 1);
+    : options_(options), output_(std::move(output)), filling_(std::make_unique<Job>()) {}
+
+ParallelDeflater::~ParallelDeflater() {
+    StopWorkers();
 }
 
 void ParallelDeflater::Write(std::span<const uint8_t> bytes) {
     if (finished_) throw std::logic_error("deflate stream written after its end");
     bytesIn_ += bytes.size();
     while (!bytes.empty()) {
-        // The batch is compressed once a byte beyond it is here, so its last chunk is never the final one.
-        const size_t take = std::min(kBatchSize + 1 - pending_.size(), bytes.size());
-        pending_.insert(pending_.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(take));
+        // A full chunk is handed on only now that a byte beyond it is here, so it is never the last.
+        if (filling_->input.size() == kDeflateChunkSize) Submit(false);
+        const size_t take = std::min(kDeflateChunkSize - filling_->input.size(), bytes.size());
+        filling_->input.insert(filling_->input.end(), bytes.begin(),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(take));
         bytes = bytes.subspan(take);
-        if (pending_.size() > kBatchSize) CompressPending(kDeflateBatchChunks, false);
     }
 }
 
 void ParallelDeflater::Finish() {
     if (finished_) return;
-    const size_t chunks = std::max<size_t>(1, (pending_.size() + kDeflateChunkSize - 1) / kDeflateChunkSize);
-    CompressPending(chunks, true);
+    Submit(true);
+    Drain(0);
+    StopWorkers();
     finished_ = true;
 }
 
-void ParallelDeflater::CompressPending(size_t count, bool last) {
-    const std::span<const uint8_t> pending(pending_);
-    const size_t consumed = last ? pending.size() : count * kDeflateChunkSize;
-    std::vector<Chunk> chunks(count);
-    for (size_t i = 0; i < count; ++i) {
-        const size_t begin = i * kDeflateChunkSize;
-        const size_t end = std::min(consumed, begin + kDeflateChunkSize);
-        chunks[i].input = pending.subspan(begin, end - begin);
-        chunks[i].dictionary =
-            i == 0 ? std::span<const uint8_t>(window_) : pending.subspan(begin - kWindowSize, kWindowSize);
+void ParallelDeflater::Submit(bool last) {
+    auto next = std::make_unique<Job>();
+    if (!last) {
+        const std::vector<uint8_t>& input = filling_->input;
+        next->dictionary.assign(
+            input.end() - static_cast<std::ptrdiff_t>(std::min(input.size(), kWindowSize)), input.end());
+        next->input.reserve(kDeflateChunkSize);
     }
-
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        std::unique_ptr<ChunkCompressor> compressor;
-        for (size_t i = next++; i < count; i = next++) {
-            Chunk& chunk = chunks[i];
-            try {
-                if (!compressor) compressor = std::make_unique<ChunkCompressor>(options_.level);
-                compressor->Compress(chunk.dictionary, chunk.input, last && i + 1 == count, chunk.compressed);
-                chunk.crc = static_cast<uint32_t>(
-                    crc32(0, chunk.input.data(), static_cast<uInt>(chunk.input.size())));
-            } catch (...) {
-                chunk.error = std::current_exception();
-            }
-        }
-    };
-    {
-        std::vector<std::thread> helpers;
-        const size_t wanted = std::min<size_t>(ThreadsFor(options_), count);
-        try {
-            while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            // Fewer threads only take longer; the chunks and so the bytes stay the same.
-        }
-        work();
-        for (std::thread& helper : helpers) helper.join();
-    }
-
-    for (Chunk& chunk : chunks) {
-        if (chunk.error) std::rethrow_exception(chunk.error);
-    }
-    for (const Chunk& chunk : chunks) {
-        output_(chunk.compressed);
-        bytesOut_ += chunk.compressed.size();
-        crc_ =
-            static_cast<uint32_t>(crc32_combine(crc_, chunk.crc, static_cast<z_off_t>(chunk.input.size())));
-    }
-
-    // Keep the window the next chunk is primed with, then drop the compressed input.
-    if (consumed >= kWindowSize) {
-        window_.assign(pending_.begin() + static_cast<std::ptrdiff_t>(consumed - kWindowSize),
-                       pending_.begin() + static_cast<std::ptrdiff_t>(consumed));
+    std::unique_ptr<Job> job = std::exchange(filling_, std::move(next));
+    job->last = last;
+    if (!workersTried_) StartWorkers();
+    if (workers_.empty()) {
+        Compress(*job, callerCompressor_);
+        job->done = true;
+        queue_.push_back(std::move(job));
     } else {
-        window_.insert(window_.end(), pending_.begin(),
-                       pending_.begin() + static_cast<std::ptrdiff_t>(consumed));
-        if (window_.size() > kWindowSize)
-            window_.erase(window_.begin(), window_.end() - static_cast<std::ptrdiff_t>(kWindowSize));
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(job));
+        }
+        work_.notify_one();
     }
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(consumed));
+    Drain(2 * std::max<size_t>(workers_.size(), 1));
+}
+
+void ParallelDeflater::Compress(Job& job, std::unique_ptr<ChunkCompressor>& compressor) {
+    try {
+        if (!compressor) compressor = std::make_unique<ChunkCompressor>(options_.level);
+        compressor->Compress(job.dictionary, job.input, job.last, job.output);
+        job.crc = static_cast<uint32_t>(crc32(0, job.input.data(), static_cast<uInt>(job.input.size())));
+    } catch (...) {
+        job.error = std::current_exception();
+    }
+}
+
+void ParallelDeflater::WorkerLoop() {
+    std::unique_ptr<ChunkCompressor> compressor;
+    for (;;) {
+        Job* job = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            work_.wait(lock, [&] { return stopping_ || started_ < queue_.size(); });
+            if (stopping_) return;
+            job = queue_[started_++].get();
+        }
+        Compress(*job, compressor);
+        {
+            std::lock_guard lock(mutex_);
+            job->done = true;
+        }
+        done_.notify_all();
+    }
+}
+
+void ParallelDeflater::StartWorkers() {
+    workersTried_ = true;
+    const unsigned threads =
+        options_.threads > 0 ? options_.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    if (threads <= 1) return;
+    try {
+        workers_.reserve(threads);
+        for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    } catch (...) {
+        // Fewer threads (or none: the calling thread compresses) only take longer; the bytes stay the same.
+    }
+}
+
+void ParallelDeflater::StopWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+    workers_.clear();
+}
+
+void ParallelDeflater::Drain(size_t keep) {
+    for (;;) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            if (queue_.empty()) return;
+            if (!queue_.front()->done) {
+                if (queue_.size() <= keep) return;
+                done_.wait(lock, [&] { return queue_.front()->done; });
+            }
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            if (started_ > 0) --started_;
+        }
+        if (job->error) std::rethrow_exception(job->error);
+        output_(job->output);
+        bytesOut_ += job->output.size();
+        crc_ = static_cast<uint32_t>(crc32_combine(crc_, job->crc, static_cast<z_off_t>(job->input.size())));
+    }
 }
 
 }  // namespace kit::xlsx

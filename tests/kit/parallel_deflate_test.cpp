@@ -1,4 +1,4 @@
-// The chunked deflate: every length around the chunk and batch edges inflates back to its input with the
+// The chunked deflate: every length around the chunk edges inflates back to its input with the
 // right CRC, and the bytes never depend on the thread count or on how the input was cut into writes.
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -75,20 +75,11 @@ uint32_t ZlibCrc(const std::string& text) {
         crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
 }
 
-constexpr size_t kBatch = kDeflateChunkSize * kDeflateBatchChunks;
+constexpr size_t kChunk = kDeflateChunkSize;
 
 TEST(ParallelDeflate, EveryLengthAroundTheEdgesInflatesBack) {
-    const size_t lengths[] = {0,
-                              1,
-                              100,
-                              kDeflateChunkSize - 1,
-                              kDeflateChunkSize,
-                              kDeflateChunkSize + 1,
-                              kBatch - 1,
-                              kBatch,
-                              kBatch + 1,
-                              2 * kBatch,
-                              3 * kBatch + kDeflateChunkSize + 5};
+    // Up to twice as many chunks as threads are in flight, so the longest input queues past that.
+    const size_t lengths[] = {0, 1, 100, kChunk - 1, kChunk, kChunk + 1, 2 * kChunk, 9 * kChunk + 5};
     for (size_t length : lengths) {
         SCOPED_TRACE(length);
         const std::string input = SheetLikeText(length);
@@ -101,31 +92,31 @@ TEST(ParallelDeflate, EveryLengthAroundTheEdgesInflatesBack) {
 }
 
 TEST(ParallelDeflate, BytesDependOnTheInputOnly) {
-    const std::string input = SheetLikeText(2 * kBatch + 4321);
+    const std::string input = SheetLikeText(3 * kChunk + 4321);
     const Compressed reference = Deflate(input, 1);
     struct Case {
         unsigned threads;
         size_t piece;
     };
-    const Case cases[] = {{2, 0},      {3, 0},          {8, 0}, {0, 0}, {4, 1000}, {4, kDeflateChunkSize},
-                          {1, kBatch}, {2, kBatch + 1}, {3, 7}};
+    const Case cases[] = {{2, 0},      {3, 0},      {8, 0},          {0, 0}, {4, 1000},
+                          {4, kChunk}, {1, kChunk}, {2, kChunk + 1}, {3, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE("threads " + std::to_string(c.threads) + ", pieces of " + std::to_string(c.piece));
         EXPECT_EQ(Deflate(input, c.threads, c.piece).bytes, reference.bytes);
     }
 }
 
-// An input that ends exactly on a batch edge is one whose last full batch cannot be compressed before
+// An input that ends exactly on a chunk edge is one whose last full chunk cannot be handed on before
 // the end is known: its bytes must still match a single write.
-TEST(ParallelDeflate, InputEndingOnABatchEdgeMatchesOneWrite) {
-    const std::string input = SheetLikeText(2 * kBatch);
-    EXPECT_EQ(Deflate(input, 4, kBatch).bytes, Deflate(input, 1).bytes);
+TEST(ParallelDeflate, InputEndingOnAChunkEdgeMatchesOneWrite) {
+    const std::string input = SheetLikeText(2 * kChunk);
+    EXPECT_EQ(Deflate(input, 4, kChunk).bytes, Deflate(input, 1).bytes);
 }
 
 TEST(ParallelDeflate, CompressesLikeOneZlibStream) {
     // The chunks are primed with the input before them, so the result stays close to plain zlib at the
     // same level.
-    const std::string input = SheetLikeText(3 * kBatch);
+    const std::string input = SheetLikeText(4 * kChunk);
     const Compressed chunked = Deflate(input, 4);
     z_stream stream{};
     ASSERT_EQ(deflateInit2(&stream, 5, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
