@@ -30,6 +30,9 @@
 
 #include "bench_support.h"
 #include "kit_book.h"
+#include "xlsx/parallel_deflate.h"
+#include "xlsx/zip_archive.h"
+#include "xlsx/zip_writer.h"
 
 namespace hqbench {
 namespace {
@@ -224,6 +227,21 @@ Compressor ParallelZlib(int level, size_t chunkSize, unsigned threads) {
     };
 }
 
+// The kit's own chunked deflate, fed in 1 MiB pieces as the ZIP writer feeds it.
+Compressor KitDeflate(unsigned threads) {
+    return [threads](const std::string& input, Bytes& out) {
+        out.clear();
+        kit::xlsx::ParallelDeflater deflater({5, threads}, [&out](std::span<const uint8_t> bytes) {
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        });
+        const auto* bytes = reinterpret_cast<const uint8_t*>(input.data());
+        for (size_t at = 0; at < input.size(); at += 1 << 20)
+            deflater.Write({bytes + at, std::min<size_t>(1 << 20, input.size() - at)});
+        deflater.Finish();
+        return out.size();
+    };
+}
+
 struct Candidate {
     std::string name;
     Compressor compress;
@@ -239,6 +257,8 @@ std::vector<Candidate> Candidates() {
         candidates.push_back({"isal-" + std::to_string(level), Isal(level)});
     candidates.push_back({"zlib-5-parallel-4x128K", ParallelZlib(5, 128 << 10, 4)});
     candidates.push_back({"zlib-5-parallel-4x1M", ParallelZlib(5, 1 << 20, 4)});
+    for (unsigned threads : {1u, 2u, 4u})
+        candidates.push_back({"kit-deflate-" + std::to_string(threads) + "-threads", KitDeflate(threads)});
     return candidates;
 }
 
@@ -283,6 +303,43 @@ void BM_Compress(benchmark::State& state, const Workload* workload, Candidate ca
     state.counters["in_MB"] = inputBytes / kMegabyte;
     state.counters["out_MB"] = outputBytes / kMegabyte;
     Table()[workload->name][candidate.name].megabytes = outputBytes / kMegabyte;
+}
+
+// The whole package through the kit's ZIP writer into memory, on the machine's default thread count.
+void BM_KitZipWriter(benchmark::State& state, const Workload* workload) {
+    const std::vector<Part>& parts = Parts(*workload);
+    size_t inputBytes = 0;
+    for (const Part& part : parts) inputBytes += part.data.size();
+    size_t archiveBytes = 0;
+    for (auto _ : state) {
+        kit::xlsx::MemorySink sink;
+        kit::xlsx::ZipWriter zip(sink);
+        for (const Part& part : parts) {
+            zip.BeginEntry(part.name);
+            for (size_t at = 0; at < part.data.size(); at += 1 << 20)
+                zip.Write(std::string_view(part.data).substr(at, 1 << 20));
+            zip.EndEntry();
+        }
+        zip.Finish();
+        archiveBytes = sink.bytes().size();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inputBytes));
+    state.counters["archive_MB"] = archiveBytes / kMegabyte;
+}
+
+// The same package through today's libzip path (zlib level 5, the whole parts in memory).
+void BM_KitLibzip(benchmark::State& state, const Workload* workload) {
+    const std::vector<Part>& parts = Parts(*workload);
+    std::vector<kit::xlsx::ZipEntry> entries;
+    size_t inputBytes = 0;
+    for (const Part& part : parts) {
+        entries.push_back({part.name, part.data});
+        inputBytes += part.data.size();
+    }
+    size_t archiveBytes = 0;
+    for (auto _ : state) archiveBytes = kit::xlsx::WriteZip(entries).size();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inputBytes));
+    state.counters["archive_MB"] = archiveBytes / kMegabyte;
 }
 
 // CRC-32 of the largest numbers part, as a ZIP writer must compute it beside the deflate.
@@ -335,6 +392,8 @@ class TableReporter : public benchmark::ConsoleReporter {
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
             if (name.rfind("BM_Compress/", 0) != 0 || run.error_occurred) continue;
+            // With repetitions the median stands for the candidate (it is reported after the runs).
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             const size_t slash = name.find('/', 12);
             const std::string workload = name.substr(12, slash - 12);
             const std::string candidate = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
@@ -379,6 +438,12 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
+    }
+    for (const Workload& workload : kWorkloads) {
+        benchmark::RegisterBenchmark(("BM_KitZipWriter/" + std::string(workload.name)).c_str(),
+                                     BM_KitZipWriter, &workload)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     benchmark::RegisterBenchmark("BM_Crc32/zlib", BM_Crc32, 0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Crc32/libdeflate", BM_Crc32, 1)->Unit(benchmark::kMillisecond);
