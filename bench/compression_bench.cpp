@@ -444,6 +444,10 @@ int main(int argc, char** argv) {
                                      BM_KitZipWriter, &workload)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_KitLibzip/" + std::string(workload.name)).c_str(), BM_KitLibzip,
+                                     &workload)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
     benchmark::RegisterBenchmark("BM_Crc32/zlib", BM_Crc32, 0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Crc32/libdeflate", BM_Crc32, 1)->Unit(benchmark::kMillisecond);
