@@ -1,12 +1,16 @@
 // Which raw deflate to put behind the XLSX writer: every candidate compresses the XML parts of three
 // workbooks the kit writes (1M numbers, 1M strings of which half repeat, and a mixed table of 1M cells),
-// part by part as a ZIP writer would. The table at the end gives time and size per candidate and
-// workload, and each size against zlib at its default level, which is what libxlsxwriter uses: the
-// fastest candidate within 10% of that size on every workload is the one to choose.
+// part by part as a ZIP writer would. The table at the end gives, per candidate and workload, the wall
+// time, the processor time of all threads, the compressed size, and that size against zlib at its
+// default level, which is what libxlsxwriter uses: the fastest candidate within 10% of that size on every
+// workload is the one to choose.
 //
-// The parallel candidate compresses fixed chunks independently (each primed with the 32 KiB before it),
-// ends every chunk but the last with a sync flush so the pieces join on a byte boundary, and combines
-// the chunks' CRCs: the bytes depend on the chunk size only, never on the thread count.
+// The parallel zlib candidates compress fixed chunks independently (each primed with the 32 KiB before
+// it) and end every chunk but the last with a sync flush, so the pieces join on a byte boundary: the
+// bytes depend on the chunk size only, never on the thread count. The kit's own deflate does the same in
+// 1 MiB chunks while its caller goes on feeding it. Before the table: whether libdeflate's separately
+// compressed chunks can be joined, the whole package through the kit's ZIP writer against today's libzip
+// path, and three CRC-32 implementations.
 #include <benchmark/benchmark.h>
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
@@ -14,6 +18,7 @@
 #include <kit/factory.h>
 #include <kit/sheet.h>
 #include <libdeflate.h>
+#include <sys/resource.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -278,9 +283,17 @@ void CheckInflates(const Bytes& compressed, size_t size, const std::string& orig
 }
 
 struct Figures {
-    double ms = 0;
+    double ms = 0;     // wall time
+    double cpuMs = 0;  // processor time of every thread of the process
     double megabytes = 0;
 };
+
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 std::map<std::string, std::map<std::string, Figures>>& Table() {  // workload -> candidate -> figures
     static std::map<std::string, std::map<std::string, Figures>> table;
     return table;
@@ -296,9 +309,11 @@ void BM_Compress(benchmark::State& state, const Workload* workload, Candidate ca
         CheckInflates(out, size, part.data);
         outputBytes += size;
     }
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         for (const Part& part : parts) benchmark::DoNotOptimize(candidate.compress(part.data, out));
     }
+    state.counters["cpu_all_ms"] = (ProcessCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inputBytes));
     state.counters["in_MB"] = inputBytes / kMegabyte;
     state.counters["out_MB"] = outputBytes / kMegabyte;
@@ -397,7 +412,10 @@ class TableReporter : public benchmark::ConsoleReporter {
             const size_t slash = name.find('/', 12);
             const std::string workload = name.substr(12, slash - 12);
             const std::string candidate = name.substr(slash + 1, name.find('/', slash + 1) - slash - 1);
-            Table()[workload][candidate].ms = run.GetAdjustedRealTime();
+            Figures& figures = Table()[workload][candidate];
+            figures.ms = run.GetAdjustedRealTime();
+            auto cpu = run.counters.find("cpu_all_ms");
+            if (cpu != run.counters.end()) figures.cpuMs = cpu->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -406,7 +424,7 @@ class TableReporter : public benchmark::ConsoleReporter {
         ConsoleReporter::Finalize();
         std::printf("\n%-24s", "candidate");
         for (const Workload& workload : kWorkloads)
-            std::printf(" | %-8s ms      MB  vs zlib-6", workload.name);
+            std::printf(" | %-8s wall ms  cpu ms     MB  vs zlib-6", workload.name);
         std::printf(" | all within 10%%\n");
         std::vector<std::string> names;
         for (const auto& [candidate, figures] : Table()["numbers"]) names.push_back(candidate);
@@ -418,7 +436,8 @@ class TableReporter : public benchmark::ConsoleReporter {
                 const Figures& figures = row[candidate];
                 const double ratio = figures.megabytes / row["zlib-6"].megabytes;
                 within = within && ratio <= 1.10;
-                std::printf(" | %8.1f %7.2f %8.3f", figures.ms, figures.megabytes, ratio);
+                std::printf(" | %8.1f %7.1f %7.2f %8.3f", figures.ms, figures.cpuMs, figures.megabytes,
+                            ratio);
             }
             std::printf(" | %s\n", within ? "yes" : "no");
         }
