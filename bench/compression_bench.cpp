@@ -261,6 +261,7 @@ std::vector<Candidate> Candidates() {
     for (int level = 1; level <= 3; ++level)
         candidates.push_back({"isal-" + std::to_string(level), Isal(level)});
     candidates.push_back({"zlib-5-parallel-4x128K", ParallelZlib(5, 128 << 10, 4)});
+    candidates.push_back({"zlib-5-chunks-1M-1-thread", ParallelZlib(5, 1 << 20, 1)});
     candidates.push_back({"zlib-5-parallel-4x1M", ParallelZlib(5, 1 << 20, 4)});
     for (unsigned threads : {1u, 2u, 4u})
         candidates.push_back({"kit-deflate-" + std::to_string(threads) + "-threads", KitDeflate(threads)});

@@ -73,6 +73,20 @@ struct ParallelDeflater::Job {
 ParallelDeflater::ParallelDeflater(DeflateOptions options, Output output)
     : options_(options), output_(std::move(output)), filling_(std::make_unique<Job>()) {}
 
+std::unique_ptr<ParallelDeflater::Job> ParallelDeflater::NewJob() {
+    if (spare_.empty()) return std::make_unique<Job>();
+    std::unique_ptr<Job> job = std::move(spare_.back());
+    spare_.pop_back();
+    job->dictionary.clear();
+    job->input.clear();
+    job->output.clear();
+    job->last = false;
+    job->crc = 0;
+    job->error = nullptr;
+    job->done = false;
+    return job;
+}
+
 ParallelDeflater::~ParallelDeflater() {
     StopWorkers();
 }
@@ -99,7 +113,7 @@ void ParallelDeflater::Finish() {
 }
 
 void ParallelDeflater::Submit(bool last) {
-    auto next = std::make_unique<Job>();
+    std::unique_ptr<Job> next = NewJob();
     if (!last) {
         const std::vector<uint8_t>& input = filling_->input;
         next->dictionary.assign(
@@ -193,6 +207,8 @@ void ParallelDeflater::Drain(size_t keep) {
         output_(job->output);
         bytesOut_ += job->output.size();
         crc_ = static_cast<uint32_t>(crc32_combine(crc_, job->crc, static_cast<z_off_t>(job->input.size())));
+        // Fresh 1 MiB buffers would cost page faults for every chunk; a few are kept for the next jobs.
+        if (spare_.size() < 2) spare_.push_back(std::move(job));
     }
 }
 

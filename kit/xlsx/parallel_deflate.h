@@ -62,6 +62,8 @@ class ParallelDeflater {
     struct Job;
 
     void Submit(bool last);
+    // An empty job, reusing the buffers of one already written out when there is one.
+    std::unique_ptr<Job> NewJob();
     void Compress(Job& job, std::unique_ptr<ChunkCompressor>& compressor);
     void WorkerLoop();
     void StartWorkers();
@@ -73,9 +75,10 @@ class ParallelDeflater {
     DeflateOptions options_;
     Output output_;
     std::unique_ptr<ChunkCompressor>
-        callerCompressor_;                    // compresses on the calling thread when no worker runs
-    std::unique_ptr<Job> filling_;            // the chunk being filled
-    std::deque<std::unique_ptr<Job>> queue_;  // handed on, oldest first
+        callerCompressor_;                     // compresses on the calling thread when no worker runs
+    std::unique_ptr<Job> filling_;             // the chunk being filled
+    std::deque<std::unique_ptr<Job>> queue_;   // handed on, oldest first
+    std::vector<std::unique_ptr<Job>> spare_;  // written out, kept for their buffers
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable work_;  // a job was queued, or the workers are to stop
