@@ -46,7 +46,7 @@ void SharedStringTableBuilder::Write(const SharedStrings& strings, RecordWriter&
         sst.U32(uses_);
         sst.U32(static_cast<uint32_t>(order_.size()));
         for (size_t i = 0; i < order_.size(); ++i) {
-            const std::u16string& text = strings.At(order_[i]);
+            const std::u16string_view text = strings.At(order_[i]);
             const bool highByte = !FitsEightBits(text);
             // The header stays with the first character, so a text never starts at a record's end.
             sst.KeepTogether(3 + (text.empty() ? 0 : highByte ? 2 : 1));
