@@ -1,0 +1,97 @@
+#include "xlsx/worksheet_formulas.h"
+
+#include <string>
+
+#include "formula/formula.h"
+#include "model/cell_ref.h"
+
+namespace kit::xlsx {
+
+namespace {
+
+bool IsNameCharacter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.' ||
+           c == u'_';
+}
+
+// Whether some name followed by "(" is a function that the file spells with a prefix. Names inside
+// strings may match too; that only costs a parse that changes nothing.
+bool MayNeedPrefixes(std::u16string_view text) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsNameCharacter(text[i])) continue;
+        if (text[i] == u'(' && i > start) {
+            const formula::FunctionInfo* info = formula::FindFunction(text.substr(start, i - start));
+            if (info && !info->filePrefix.empty()) return true;
+        }
+        start = i + 1;
+    }
+    return false;
+}
+
+std::string RangeText(uint32_t rowFirst, uint32_t colFirst, uint32_t rowLast, uint32_t colLast) {
+    std::string ref = FormatCellRef(static_cast<int32_t>(rowFirst), static_cast<int32_t>(colFirst));
+    if (rowLast != rowFirst || colLast != colFirst)
+        ref += ":" + FormatCellRef(static_cast<int32_t>(rowLast), static_cast<int32_t>(colLast));
+    return ref;
+}
+
+}  // namespace
+
+FormulaElementWriter::FormulaElementWriter(const CellStore& cells) : cells_(cells) {
+    int64_t next = 0;
+    sharedIndex_.reserve(cells.sharedFormulas().size());
+    for (uint32_t group = 0; group < cells.sharedFormulas().size(); ++group)
+        sharedIndex_.push_back(cells.SharedAnchorIntact(group) ? next++ : -1);
+}
+
+void FormulaElementWriter::WriteText(XmlWriter& xml, std::u16string_view text) const {
+    if (MayNeedPrefixes(text))
+        xml.Text(formula::AddFunctionPrefixes(text));
+    else
+        xml.Text(text);
+}
+
+void FormulaElementWriter::Write(XmlWriter& xml, uint32_t row, uint32_t col) const {
+    if (const std::u16string* own = cells_.Formula(row, col)) {
+        if (const ArrayRange* array = cells_.ArrayRangeOf(row, col)) {
+            xml.Raw("<f t=\"array\" ref=\"");
+            xml.Raw(RangeText(row, col, array->rowLast, array->colLast));
+            xml.Raw("\">");
+        } else {
+            xml.Raw("<f>");
+        }
+        WriteText(xml, *own);
+        xml.Raw("</f>");
+        return;
+    }
+    const std::optional<uint32_t> group = cells_.SharedGroupOf(row, col);
+    if (!group) return;
+    const SharedFormula& shared = cells_.sharedFormulas()[*group];
+    const int64_t si = sharedIndex_[*group];
+    if (si < 0) {
+        // The anchor was written over: each remaining member stands alone.
+        if (auto text = cells_.FormulaText(row, col)) {
+            xml.Raw("<f>");
+            WriteText(xml, *text);
+            xml.Raw("</f>");
+        }
+        return;
+    }
+    xml.Raw("<f t=\"shared\"");
+    if (row == shared.anchorRow && col == shared.anchorCol) {
+        xml.Raw(" ref=\"");
+        xml.Raw(RangeText(row, col, shared.rowLast, shared.colLast));
+        xml.Raw("\" si=\"");
+        xml.Raw(std::to_string(si));
+        xml.Raw("\">");
+        WriteText(xml, shared.text);
+        xml.Raw("</f>");
+    } else {
+        xml.Raw(" si=\"");
+        xml.Raw(std::to_string(si));
+        xml.Raw("\"/>");
+    }
+}
+
+}  // namespace kit::xlsx
