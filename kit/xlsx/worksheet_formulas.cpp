@@ -1,5 +1,6 @@
 #include "xlsx/worksheet_formulas.h"
 
+#include <optional>
 #include <string>
 
 #include "formula/formula.h"
@@ -14,20 +15,61 @@ bool IsNameCharacter(char16_t c) {
            c == u'_';
 }
 
-// Whether some name followed by "(" is a function that the file spells with a prefix. Names inside
-// strings may match too; that only costs a parse that changes nothing.
-bool MayNeedPrefixes(std::u16string_view text) {
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsNameCharacter(text[i])) continue;
-        if (text[i] == u'(' && i > start) {
-            const formula::FunctionInfo* info = formula::FindFunction(text.substr(start, i - start));
-            if (info && !info->filePrefix.empty()) return true;
+// The end of the quoted text that starts at `at` (a string in double quotes or a sheet name in single
+// quotes; the quote doubled stands for itself): the position after its closing quote.
+size_t SkipQuoted(std::u16string_view text, size_t at) {
+    const char16_t quote = text[at];
+    for (size_t i = at + 1; i < text.size(); ++i) {
+        if (text[i] != quote) continue;
+        if (i + 1 < text.size() && text[i + 1] == quote) {
+            ++i;
+            continue;
         }
-        start = i + 1;
+        return i + 1;
     }
-    return false;
+    return text.size();
 }
+
+// The end of the bracketed part (a table reference or a workbook index) that starts at `at`.
+size_t SkipBracketed(std::u16string_view text, size_t at) {
+    int depth = 0;
+    for (size_t i = at; i < text.size(); ++i) {
+        if (text[i] == u'[') ++depth;
+        if (text[i] == u']' && --depth == 0) return i + 1;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+std::optional<std::u16string> WithFilePrefixes(std::u16string_view text) {
+    std::optional<std::u16string> out;
+    size_t copied = 0;  // text before this position is in out (once out exists)
+    for (size_t i = 0; i < text.size();) {
+        const char16_t c = text[i];
+        if (c == u'"' || c == u'\'') {
+            i = SkipQuoted(text, i);
+        } else if (c == u'[') {
+            i = SkipBracketed(text, i);
+        } else if (IsNameCharacter(c)) {
+            const size_t start = i;
+            while (i < text.size() && IsNameCharacter(text[i])) ++i;
+            if (i >= text.size() || text[i] != u'(') continue;
+            const formula::FunctionInfo* info = formula::FindFunction(text.substr(start, i - start));
+            if (!info || info->filePrefix.empty()) continue;
+            if (!out) out.emplace().reserve(text.size() + 16);
+            out->append(text.substr(copied, start - copied));
+            out->append(info->filePrefix.begin(), info->filePrefix.end());
+            copied = start;
+        } else {
+            ++i;
+        }
+    }
+    if (out) out->append(text.substr(copied));
+    return out;
+}
+
+namespace {
 
 std::string RangeText(uint32_t rowFirst, uint32_t colFirst, uint32_t rowLast, uint32_t colLast) {
     std::string ref = FormatCellRef(static_cast<int32_t>(rowFirst), static_cast<int32_t>(colFirst));
@@ -46,8 +88,8 @@ FormulaElementWriter::FormulaElementWriter(const CellStore& cells) : cells_(cell
 }
 
 void FormulaElementWriter::WriteText(XmlWriter& xml, std::u16string_view text) const {
-    if (MayNeedPrefixes(text))
-        xml.Text(formula::AddFunctionPrefixes(text));
+    if (std::optional<std::u16string> prefixed = WithFilePrefixes(text))
+        xml.Text(*prefixed);
     else
         xml.Text(text);
 }

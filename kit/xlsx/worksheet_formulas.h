@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/cell_store.h"
@@ -25,5 +28,10 @@ class FormulaElementWriter {
     const CellStore& cells_;
     std::vector<int64_t> sharedIndex_;  // the part's si of each intact group; -1 for a broken one
 };
+
+// The formula with the file's prefix before each function name that needs one (the names
+// formula::AddFunctionPrefixes changes, found in one pass over the text without parsing it: names in
+// strings, quoted sheet names and brackets are left alone); nothing when no name needs a prefix.
+std::optional<std::u16string> WithFilePrefixes(std::u16string_view text);
 
 }  // namespace kit::xlsx

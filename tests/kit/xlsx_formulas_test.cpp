@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "formula/formula.h"
 #include "model/book.h"
 #include "model/sheet.h"
+#include "xlsx/worksheet_formulas.h"
 #include "xlsx/zip_archive.h"
 #include "xlsx_test_support.h"
 
@@ -81,6 +83,29 @@ TEST(XlsxFormulas, FunctionNamesTakeTheFilePrefixOnlyInTheFile) {
     for (int32_t row = 0; row < static_cast<int32_t>(std::size(cases)); ++row) {
         EXPECT_NE(part.find(cases[row].inFile), std::string::npos) << cases[row].inFile << "\n" << part;
         EXPECT_EQ(Utf8(loaded->GetSheet(0)->ReadFormula(row, 0, nullptr)), cases[row].formula);
+    }
+}
+
+// The writer's one-pass prefixing gives what the formula layer gives through the syntax tree.
+TEST(XlsxFormulas, OnePassPrefixingAgreesWithTheFormulaLayer) {
+    const char* formulas[] = {
+        "CONCAT(A1,B1)",
+        "concat(A1,\"CONCAT(\")",
+        "IFS(A1>0,XLOOKUP(1,B:B,C:C),TRUE,TEXTJOIN(\",\",TRUE,D1:D3))",
+        "FILTER(A1:A9,B1:B9>2)",
+        "_xlfn.CONCAT(A1)+CONCAT(B1)",
+        "'CONCAT(x'!A1&CONCAT('It''s CONCAT('!B2)",
+        "Table1[[#This Row],[CONCAT(]]&CONCAT(1)",
+        "SUM(A1:A3)*2",
+        "\"say \"\"IFS(\"\"\"&IFS(TRUE,1)",
+        "[1]Sheet1!A1+MAXIFS(A:A,B:B,1)",
+        "SUM( CONCAT (1) )",
+    };
+    for (const char* text : formulas) {
+        const std::u16string formula = U16(text);
+        const std::u16string expected = formula::AddFunctionPrefixes(formula);
+        const std::optional<std::u16string> fast = WithFilePrefixes(formula);
+        EXPECT_EQ(Utf8(fast.value_or(formula).c_str()), Utf8(expected.c_str())) << text;
     }
 }
 
