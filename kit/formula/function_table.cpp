@@ -3,6 +3,10 @@
 // counts of the functions as spreadsheet programs document them.
 #include "formula/function_table.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "formula/characters.h"
 
 namespace kit::formula {
@@ -549,16 +553,32 @@ std::span<const FunctionInfo> AllFunctions() {
     return kFunctions;
 }
 
+// The table's entries ordered by name (and by position among equal names), made at compile time, so a
+// lookup is a binary search rather than a pass over every function.
+constexpr auto kByName = [] {
+    std::array<uint16_t, std::size(kFunctions)> order{};
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint16_t>(i);
+    std::sort(order.begin(), order.end(), [](uint16_t a, uint16_t b) {
+        return kFunctions[a].name != kFunctions[b].name ? kFunctions[a].name < kFunctions[b].name : a < b;
+    });
+    return order;
+}();
+
 const FunctionInfo* FindFunction(std::u16string_view name) {
-    for (const FunctionInfo& info : kFunctions) {
-        if (info.name.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < name.size() && same; ++i) {
-            same = AsciiUpper(name[i]) == static_cast<char16_t>(info.name[i]);
-        }
-        if (same) return &info;
+    // Function names are ASCII and short; anything else is no function.
+    char upper[64];
+    if (name.empty() || name.size() > sizeof upper) return nullptr;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = AsciiUpper(name[i]);
+        if (c > 0x7F) return nullptr;
+        upper[i] = static_cast<char>(c);
     }
-    return nullptr;
+    const std::string_view key(upper, name.size());
+    auto it = std::lower_bound(
+        kByName.begin(), kByName.end(), key,
+        [](uint16_t index, std::string_view wanted) { return kFunctions[index].name < wanted; });
+    if (it == kByName.end() || kFunctions[*it].name != key) return nullptr;
+    return &kFunctions[*it];
 }
 
 const FunctionInfo* FindFunctionByBiffId(int id) {

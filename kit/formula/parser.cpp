@@ -47,6 +47,8 @@ void StartChain(Node& node) {
     node = Node{};
     node.kind = NodeKind::Operators;
     node.position = first.position;
+    // Room for a short chain at once: growing one node at a time moves every operand (large nodes) again.
+    node.children.reserve(4);
     node.children.push_back(std::move(first));
 }
 
@@ -258,6 +260,7 @@ class Parser {
             Advance();
             return;
         }
+        out.children.reserve(4);  // most calls take a few arguments; see StartChain
         while (true) {
             if (current_.kind == TokenKind::End) MissingClose("parenthesis");
             Node& argument = out.children.emplace_back();

@@ -42,6 +42,8 @@ std::u16string RenameSheet(std::u16string_view text, std::u16string_view oldName
                            std::u16string_view newName);
 
 // Parse check: empty optional when fine, else the message ("formula: missing closing parenthesis at 10").
-std::optional<std::string> CheckFormula(std::u16string_view text, int32_t rowLimit, int32_t colLimit);
+// r1c1: the text uses the R1C1 reference style, as a workbook in that style takes its formulas.
+std::optional<std::string> CheckFormula(std::u16string_view text, int32_t rowLimit, int32_t colLimit,
+                                        bool r1c1 = false);
 
 }  // namespace kit::formula

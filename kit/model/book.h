@@ -119,8 +119,9 @@ class Book final : public IBookT {
     const std::vector<std::unique_ptr<Sheet>>& sheets() const { return sheets_; }
     // Adds a sheet at the end without checking its name (readers check with CheckSheetName).
     Sheet& AppendSheet(std::u16string name, kit::SheetType type);
-    // Whether `name` may name a sheet: not empty, at most 31 units, none of []:*?/\ and no other sheet
-    // (than `renamed`, which may be null) of the same name ignoring case. Sets *why when not.
+    // Whether `name` may name a sheet: not empty, at most 31 units, none of []:*?/\, no apostrophe at
+    // either end, not the reserved "History" (any case) and no other sheet (than `renamed`, which may be
+    // null) of the same name ignoring case. Sets *why when not. Adding, inserting and renaming all use it.
     bool CheckSheetName(std::u16string_view name, const Sheet* renamed, std::string* why) const;
     int32_t activeSheetIndex() const { return active_; }
     // index must be below the sheet count (or 0 without sheets).

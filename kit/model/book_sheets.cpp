@@ -47,6 +47,16 @@ bool Book::CheckSheetName(std::u16string_view name, const Sheet* renamed, std::s
                "'; a sheet name cannot contain any of [ ] : * ? / \\";
         return false;
     }
+    if (name.front() == u'\'' || name.back() == u'\'') {
+        *why = "the sheet name \"" + MessageText(name) +
+               "\" starts or ends with an apostrophe; spreadsheet programs refuse such names";
+        return false;
+    }
+    if (SameNameIgnoringCase(name, u"History")) {
+        *why = "the sheet name \"" + MessageText(name) +
+               "\" is reserved: spreadsheet programs keep \"History\" for their change tracking";
+        return false;
+    }
     for (const auto& sheet : sheets_) {
         if (sheet.get() != renamed && SameNameIgnoringCase(sheet->name(), name)) {
             *why = "the workbook already has a sheet named \"" + MessageText(sheet->name()) + "\"";

@@ -54,6 +54,9 @@ Cell& CellStore::StartRow(std::vector<RowCells>::iterator at, uint32_t row, cons
 Cell& CellStore::Store(uint32_t row, uint32_t col, Cell cell, bool keepFormat, uint32_t formatCount) {
     cell.col = static_cast<uint16_t>(col);
     if (!cell.HasFormula() && !formulas_.empty()) formulas_.erase(CellKey(row, col));
+    // A stored cell starts as an ordinary one: a shared group or array range it anchored is left behind.
+    if (!sharedMembers_.empty()) sharedMembers_.erase(CellKey(row, col));
+    if (!arrays_.empty()) arrays_.erase(CellKey(row, col));
     if (keepFormat) cell.format = 0;  // unless a cell is found below
 
     // In-order writing adds at the end: the last row and its last cell are tested before any search.
@@ -123,6 +126,8 @@ bool CellStore::Erase(uint32_t row, uint32_t col) {
     cells.erase(cellIt);
     if (cells.empty()) rows_.erase(rowIt);
     formulas_.erase(CellKey(row, col));
+    sharedMembers_.erase(CellKey(row, col));
+    arrays_.erase(CellKey(row, col));
     return true;
 }
 
@@ -130,6 +135,9 @@ void CellStore::Clear() {
     rows_.clear();
     formulas_.clear();
     comments_.clear();
+    shared_.clear();
+    sharedMembers_.clear();
+    arrays_.clear();
 }
 
 void CellStore::ClearCells() {
@@ -152,6 +160,7 @@ void CellStore::SetFormula(uint32_t row, uint32_t col, std::u16string formula) {
     Cell* cell = Find(row, col);
     if (!cell) return;
     formulas_.insert_or_assign(CellKey(row, col), std::move(formula));
+    sharedMembers_.erase(CellKey(row, col));
     cell->flags |= Cell::kFormula;
 }
 
@@ -190,7 +199,8 @@ bool SameCell(const Cell& a, const Cell& b) {
 }  // namespace
 
 bool operator==(const CellStore& a, const CellStore& b) {
-    if (a.rows_.size() != b.rows_.size() || a.formulas_ != b.formulas_ || a.comments_ != b.comments_)
+    if (a.rows_.size() != b.rows_.size() || a.formulas_ != b.formulas_ || a.comments_ != b.comments_ ||
+        a.shared_ != b.shared_ || a.sharedMembers_ != b.sharedMembers_ || a.arrays_ != b.arrays_)
         return false;
     for (size_t r = 0; r < a.rows_.size(); ++r) {
         const RowCells& ra = a.rows_[r];

@@ -12,6 +12,7 @@
 
 #include "model/cell.h"
 #include "model/comment.h"
+#include "model/formula_groups.h"
 
 namespace kit {
 
@@ -53,6 +54,8 @@ class CellStore {
     const std::vector<RowCells>& rows() const { return rows_; }
     size_t CellCount() const;
 
+    // The cell's own formula text; null for none and for a member of a shared group (FormulaText gives
+    // both).
     const std::u16string* Formula(uint32_t row, uint32_t col) const;
     // Sets the formula text and the cell's formula flag; the cell must exist.
     void SetFormula(uint32_t row, uint32_t col, std::u16string formula);
@@ -79,8 +82,50 @@ class CellStore {
     // The last row and the last column holding a cell or a comment; nothing on an empty store.
     std::optional<uint32_t> LastRowWithContent() const;
     std::optional<uint32_t> LastColWithContent() const;
-    // Every formula text, to be rewritten in place.
-    std::map<uint64_t, std::u16string>& formulaTexts() { return formulas_; }
+    // Every formula text, to be rewritten in place (shared groups are dissolved first, so every formula
+    // cell has its own text here).
+    std::map<uint64_t, std::u16string>& formulaTexts() {
+        DissolveSharedFormulas();
+        return formulas_;
+    }
+
+    // Shared and array formulas (cell_store_formulas.cpp). A cell of a shared group has the formula flag
+    // and no text of its own until it is written again; the group's text is kept once.
+    // Adds a group and returns its number, for JoinSharedFormula.
+    uint32_t AddSharedFormula(SharedFormula group);
+    // Makes the existing cell at (row, col) a member of `group`: it takes the formula flag and drops any
+    // text of its own.
+    void JoinSharedFormula(uint32_t row, uint32_t col, uint32_t group);
+    // The group of the cell, or null when the cell has a formula of its own (or none).
+    const SharedFormula* SharedFormulaOf(uint32_t row, uint32_t col) const;
+    // Number of the cell's group, or nothing.
+    std::optional<uint32_t> SharedGroupOf(uint32_t row, uint32_t col) const;
+    const std::vector<SharedFormula>& sharedFormulas() const { return shared_; }
+    // Whether the group's anchor cell still belongs to it: then the group can be written as shared.
+    bool SharedAnchorIntact(uint32_t group) const;
+    // The cell's formula text: its own, or derived from its shared group; nothing without a formula.
+    std::optional<std::u16string> FormulaText(uint32_t row, uint32_t col) const;
+    // Calls fn(key, text) for every formula cell, own texts and shared members alike (in no set order
+    // between the two).
+    template <typename Fn>
+    void ForEachFormula(Fn&& fn) const {
+        for (const auto& [key, text] : formulas_) fn(key, std::u16string_view(text));
+        for (const auto& [key, group] : sharedMembers_) {
+            if (auto text = FormulaText(KeyRow(key), KeyCol(key))) fn(key, std::u16string_view(*text));
+        }
+    }
+    // Gives every member of a shared group its own derived text and forgets the groups (before edits
+    // that move cells or rewrite references).
+    void DissolveSharedFormulas();
+    // Marks the formula at (row, col) as an array formula over anchor..(rowLast, colLast); the cell must
+    // hold a formula of its own.
+    void SetArrayRange(uint32_t row, uint32_t col, ArrayRange range);
+    const ArrayRange* ArrayRangeOf(uint32_t row, uint32_t col) const;
+    const std::map<uint64_t, ArrayRange>& arrayFormulas() const { return arrays_; }
+    // What the store keeps for formulas: own texts plus one text per shared group.
+    size_t StoredFormulaTextCount() const { return formulas_.size() + shared_.size(); }
+    // Their total length in UTF-16 units.
+    size_t StoredFormulaTextUnits() const;
 
     friend bool operator==(const CellStore&, const CellStore&);
 
@@ -98,6 +143,9 @@ class CellStore {
     std::vector<RowCells> rows_;
     std::map<uint64_t, std::u16string> formulas_;
     std::map<uint64_t, Comment> comments_;
+    std::vector<SharedFormula> shared_;
+    std::map<uint64_t, uint32_t> sharedMembers_;  // cell -> its group in shared_
+    std::map<uint64_t, ArrayRange> arrays_;       // anchor cell -> the range its result fills
 };
 
 }  // namespace kit

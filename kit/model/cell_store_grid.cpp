@@ -28,6 +28,20 @@ void RekeyInOrder(std::map<uint64_t, Value>& map, NewKey&& newKey) {
     map.swap(rekeyed);
 }
 
+// Array formulas move with their anchors, each range keeping its size; one whose anchor goes goes too.
+template <typename NewKey>
+void MoveArrayRanges(std::map<uint64_t, ArrayRange>& arrays, NewKey&& newKey) {
+    if (arrays.empty()) return;
+    std::map<uint64_t, ArrayRange> moved;
+    for (const auto& [key, range] : arrays) {
+        uint64_t to = key;
+        if (!newKey(to)) continue;
+        moved.emplace(to, ArrayRange{range.rowLast - KeyRow(key) + KeyRow(to),
+                                     range.colLast - KeyCol(key) + KeyCol(to)});
+    }
+    arrays.swap(moved);
+}
+
 // Drops the cells with columns first..last of a row and moves those after them left by `shift`.
 void CutColumns(std::vector<Cell>& cells, uint32_t first, uint32_t last, uint32_t shift) {
     auto begin = std::lower_bound(cells.begin(), cells.end(), first,
@@ -49,7 +63,9 @@ void CellStore::EraseRange(uint32_t rowFirst, uint32_t rowLast, uint32_t colFirs
         return KeyRow(key) >= rowFirst && KeyRow(key) <= rowLast && KeyCol(key) >= colFirst &&
                KeyCol(key) <= colLast;
     };
+    DissolveSharedFormulas();
     std::erase_if(formulas_, [&](const auto& entry) { return inRange(entry.first); });
+    std::erase_if(arrays_, [&](const auto& entry) { return inRange(entry.first); });
     std::erase_if(comments_, [&](const auto& entry) { return inRange(entry.first); });
 }
 
@@ -60,7 +76,9 @@ void CellStore::InsertRows(uint32_t at, uint32_t count) {
         if (KeyRow(key) >= at) key = CellKey(KeyRow(key) + count, KeyCol(key));
         return true;
     };
+    DissolveSharedFormulas();
     RekeyInOrder(formulas_, move);
+    MoveArrayRanges(arrays_, move);
     RekeyInOrder(comments_, move);
 }
 
@@ -77,7 +95,9 @@ void CellStore::RemoveRows(uint32_t first, uint32_t last) {
         key = CellKey(row - count, KeyCol(key));
         return true;
     };
+    DissolveSharedFormulas();
     RekeyInOrder(formulas_, move);
+    MoveArrayRanges(arrays_, move);
     RekeyInOrder(comments_, move);
 }
 
@@ -91,7 +111,9 @@ void CellStore::InsertCols(uint32_t at, uint32_t count) {
         if (KeyCol(key) >= at) key = CellKey(KeyRow(key), KeyCol(key) + count);
         return true;
     };
+    DissolveSharedFormulas();
     RekeyInOrder(formulas_, move);
+    MoveArrayRanges(arrays_, move);
     RekeyInOrder(comments_, move);
 }
 
@@ -106,7 +128,9 @@ void CellStore::RemoveCols(uint32_t first, uint32_t last) {
         key = CellKey(KeyRow(key), col - count);
         return true;
     };
+    DissolveSharedFormulas();
     RekeyInOrder(formulas_, move);
+    MoveArrayRanges(arrays_, move);
     RekeyInOrder(comments_, move);
 }
 

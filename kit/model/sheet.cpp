@@ -2,6 +2,7 @@
 // its format, whether it shows a date, and copying it.
 #include "model/sheet.h"
 
+#include <optional>
 #include <string>
 
 #include "model/book.h"
@@ -166,9 +167,9 @@ bool Sheet::CopyCell(int32_t rowSrc, int32_t colSrc, int32_t rowDst, int32_t col
     const auto dstCol = static_cast<uint32_t>(colDst);
     const Cell copy = *source;  // the store may move cells when the destination is inserted
     if (copy.HasFormula()) {
-        const std::u16string* formula =
-            content_.cells.Formula(static_cast<uint32_t>(rowSrc), static_cast<uint32_t>(colSrc));
-        content_.cells.PutFormula(dstRow, dstCol, copy, formula ? *formula : std::u16string());
+        std::optional<std::u16string> formula =
+            content_.cells.FormulaText(static_cast<uint32_t>(rowSrc), static_cast<uint32_t>(colSrc));
+        content_.cells.PutFormula(dstRow, dstCol, copy, formula ? std::move(*formula) : std::u16string());
     } else {
         content_.cells.Put(dstRow, dstCol, copy);
     }

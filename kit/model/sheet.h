@@ -242,7 +242,7 @@ class Sheet final : public ISheetT {
     void StoreCell(const Target& target, Cell cell);
     // The format index of the target, looked up now when the cell keeps its format.
     uint32_t TargetFormat(const Target& target) const;
-    bool CheckFormulaText(const char16_t* expr, std::u16string* formula);
+    bool CheckFormulaText(const Target& target, const char16_t* expr, std::u16string* formula);
     bool CheckCellText(const char16_t* value, const char* what);
     // Checks the sheet and the position; *cell is the cell there, null when it is empty.
     bool Locate(int32_t row, int32_t col, Cell** cell);

@@ -58,10 +58,9 @@ const char16_t* Sheet::ReadFormula(int32_t row, int32_t col, IFormatT** format) 
     Cell* cell = nullptr;
     if (!Locate(row, col, &cell)) return nullptr;
     GiveFormat(format, cell);
-    const std::u16string* formula =
-        cell && cell->HasFormula()
-            ? content_.cells.Formula(static_cast<uint32_t>(row), static_cast<uint32_t>(col))
-            : nullptr;
+    std::optional<std::u16string> formula;
+    if (cell && cell->HasFormula())
+        formula = content_.cells.FormulaText(static_cast<uint32_t>(row), static_cast<uint32_t>(col));
     const char16_t* text = formula ? book_->KeepText(*formula) : nullptr;
     book_->Ok();
     return text;

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "formula/formula.h"
 #include "model/book.h"
+#include "model/message_text.h"
 #include "model/sheet.h"
 
 namespace kit {
@@ -48,14 +50,20 @@ bool Sheet::CheckCellText(const char16_t* value, const char* what) {
                        " characters; a cell holds at most 32767");
 }
 
-bool Sheet::CheckFormulaText(const char16_t* expr, std::u16string* formula) {
+// A formula is kept only when it parses for the book's grid, so a file never receives one that other
+// programs cannot read; the refusal is the parser's message, which says what is wrong and where.
+bool Sheet::CheckFormulaText(const Target& target, const char16_t* expr, std::u16string* formula) {
     if (!expr) return book_->Fail("no formula given");
     std::u16string_view text(expr);
     if (!text.empty() && text.front() == u'=') text.remove_prefix(1);  // kept without its leading "="
     if (text.empty()) return book_->Fail("the formula is empty");
     if (text.size() > kMaxFormulaLength)
-        return book_->Fail("the formula has " + std::to_string(text.size()) +
-                           " characters; a cell's formula holds at most 8192");
+        return book_->Fail("cell " + CellLabel(target.row, target.col) + ": the formula has " +
+                           std::to_string(text.size()) + " characters; a cell's formula holds at most 8192");
+    const GridLimits grid = book_->limits();
+    if (auto why = formula::CheckFormula(text, static_cast<int32_t>(grid.rows), static_cast<int32_t>(grid.columns),
+                                         book_->RefR1C1()))
+        return book_->Fail(std::move(*why));
     formula->assign(text);
     return true;
 }
@@ -113,7 +121,7 @@ void Sheet::WriteError(int32_t row, int32_t col, kit::ErrorType error, IFormatT*
 bool Sheet::WriteFormulaCell(int32_t row, int32_t col, const char16_t* expr, Cell cached, IFormatT* format) {
     Target target;
     std::u16string formula;
-    if (!PrepareWrite(row, col, format, &target) || !CheckFormulaText(expr, &formula)) return false;
+    if (!PrepareWrite(row, col, format, &target) || !CheckFormulaText(target, expr, &formula)) return false;
     cached.format = TargetFormat(target);
     content_.cells.PutFormula(target.row, target.col, cached, std::move(formula));
     book_->Ok();
@@ -136,7 +144,7 @@ bool Sheet::WriteFormulaStr(int32_t row, int32_t col, const char16_t* expr, cons
     if (!CheckCellText(value, "formula's text value")) return false;
     Target target;
     std::u16string formula;
-    if (!PrepareWrite(row, col, format, &target) || !CheckFormulaText(expr, &formula)) return false;
+    if (!PrepareWrite(row, col, format, &target) || !CheckFormulaText(target, expr, &formula)) return false;
     const uint32_t index = book_->strings().Intern(value);
     content_.cells.PutFormula(target.row, target.col, Cell::String(index, TargetFormat(target)),
                               std::move(formula));

@@ -35,7 +35,7 @@ FormulaCells::FormulaCells(const Book& book)
     : book_(book), links_(std::make_unique<FormulaLinks>(SheetNames(book))), tokens_(book.sheets().size()) {
     for (size_t i = 0; i < book.sheets().size(); ++i) {
         const Sheet& sheet = *book.sheets()[i];
-        for (const auto& [key, text] : sheet.cells().formulas()) {
+        sheet.cells().ForEachFormula([&](uint64_t key, std::u16string_view text) {
             std::string error;
             std::optional<FormulaTokens> tokens =
                 EncodeCellFormula(text, *links_, book.settings().refR1C1, KeyRow(key), KeyCol(key), &error);
@@ -51,7 +51,7 @@ FormulaCells::FormulaCells(const Book& book)
                                " bytes, more than the 8202 a FORMULA record holds");
             }
             tokens_[i].emplace(key, Tokens{std::move(tokens->rgce), std::move(tokens->extra)});
-        }
+        });
     }
 }
 

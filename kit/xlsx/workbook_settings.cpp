@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "model/book.h"
+#include "model/sheet.h"
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
 
@@ -17,6 +18,19 @@ constexpr std::string_view kTemplateType =
 // The calculation engine version written in calcPr; spreadsheet programs recalculate files whose
 // version is older than their own.
 constexpr int kCalcId = 124519;
+
+// Whether some formula of the workbook carries no cached value: readers that show cached values would see
+// an empty cell, so the file then asks programs to calculate everything on load.
+bool SomeFormulaLacksValue(const Book& book) {
+    for (const auto& sheet : book.sheets()) {
+        for (const RowCells& row : sheet->cells().rows()) {
+            for (const Cell& cell : row.cells) {
+                if (cell.HasFormula() && (cell.flags & Cell::kNoCachedValue) != 0) return true;
+            }
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -38,6 +52,7 @@ void WriteCalculationProperties(const Book& book, XmlWriter& out) {
     out.Open("calcPr");
     out.Attr("calcId", kCalcId);
     if (book.settings().refR1C1) out.Attr("refMode", "R1C1");
+    if (SomeFormulaLacksValue(book)) out.Attr("fullCalcOnLoad", "1");
     out.Close();
 }
 

@@ -4,14 +4,17 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
+#include "formula/formula.h"
 #include "model/book.h"
 #include "model/cell_loader.h"
 #include "model/cell_ref.h"
+#include "model/message_text.h"
 #include "model/sheet.h"
 #include "xlsx/cell_errors.h"
-#include "xlsx/formula_shift.h"
+#include "xlsx/cell_values.h"
 #include "xlsx/package_error.h"
 #include "xlsx/shared_strings_part.h"
 #include "xlsx/worksheet_grid.h"
@@ -23,10 +26,12 @@ namespace kit::xlsx {
 
 namespace {
 
-struct SharedFormula {
-    int32_t row;
-    int32_t col;
-    std::string text;
+// What a cell's <f> makes of it.
+struct CellFormula {
+    enum class Kind { Own, SharedAnchor, SharedMember, Array } kind = Kind::Own;
+    std::u16string text;  // the text for Own, SharedAnchor and Array
+    uint32_t group = 0;   // the store's group, for SharedMember
+    CellRange range{};    // the ref of SharedAnchor and Array
 };
 
 // The kinds of cell value a cell's t attribute names; anything unknown reads as a number.
@@ -53,6 +58,7 @@ struct CellContent {
     std::string formula;              // text of <f>
     std::string formulaType;          // t of <f>
     std::optional<int64_t> sharedId;  // si of <f>
+    std::string formulaRef;           // ref of <f>
     std::u16string inlineText;        // plain text of <is>
 
     void Clear() {
@@ -61,6 +67,7 @@ struct CellContent {
         formula.clear();
         formulaType.clear();
         sharedId.reset();
+        formulaRef.clear();
         inlineText.clear();
     }
 };
@@ -172,6 +179,13 @@ class WorksheetReader {
     // records of one row the first counts; of two cells at one position the later one.
     void StoreInOrder() {
         cells_.Finish();
+        for (size_t i = 0; i < pendingFormulas_.size(); ++i) {
+            PendingFormula& pending = pendingFormulas_[i];
+            if (lastFormula_[CellKey(pending.row, pending.col)] == i)
+                StoreFormula(pending.row, pending.col, pending.formula);
+        }
+        pendingFormulas_.clear();
+        lastFormula_.clear();
         std::stable_sort(rowRecords_.begin(), rowRecords_.end(),
                          [](const RowRecord& a, const RowRecord& b) { return a.row < b.row; });
         for (const RowRecord& record : rowRecords_) sheet_.grid().rows.Append(record);
@@ -220,12 +234,6 @@ class WorksheetReader {
         return mapped;
     }
 
-    double Number(std::string_view text) {
-        auto value = ParseDouble(text);
-        if (!value) Fail("a cell value is not a number");
-        return *value;
-    }
-
     // The plain text of an inline string (<is>): its <t> or the <t> of each run, in order; phonetic
     // guides are left out.
     void ReadInlineText(std::u16string& out) {
@@ -258,6 +266,7 @@ class WorksheetReader {
                 content_.hasFormula = true;
                 if (auto t = parser_.Attribute("t")) content_.formulaType.assign(*t);
                 if (auto si = parser_.Attribute("si")) content_.sharedId = ParseInt(*si);
+                if (auto ref = parser_.Attribute("ref")) content_.formulaRef.assign(*ref);
                 parser_.AppendElementText(content_.formula);
             } else if (name == "is" && !content_.hasInline) {
                 content_.hasInline = true;
@@ -268,26 +277,107 @@ class WorksheetReader {
         });
     }
 
-    // The formula of the cell, as a text without "=", or nullopt.
-    std::optional<std::string> Formula(int32_t row, int32_t col) {
+    // A refusal that names the sheet and the cell whose content cannot be read.
+    [[noreturn]] void FailCell(int32_t row, int32_t col, const std::string& why) {
+        throw PackageError("sheet '" + MessageText(sheet_.name()) + "' cell " +
+                           CellLabel(static_cast<uint32_t>(row), static_cast<uint32_t>(col)) + ": " + why);
+    }
+
+    // A formula text as the model keeps it: function names without the file's "_xlfn." prefixes, and
+    // no longer than a cell's formula may be.
+    std::u16string FormulaText(int32_t row, int32_t col, std::string_view text) {
+        std::u16string decoded = formula::StripFunctionPrefixes(DecodeText(text));
+        if (decoded.size() > kMaxFormulaLength)
+            FailCell(row, col,
+                     "the formula has " + std::to_string(decoded.size()) +
+                         " characters; a cell's formula holds at most 8192");
+        return decoded;
+    }
+
+    // The range of an <f ref>, anchored at the cell; a missing or unreadable ref covers the cell alone.
+    CellRange FormulaRange(int32_t row, int32_t col) const {
+        const auto urow = static_cast<uint32_t>(row), ucol = static_cast<uint32_t>(col);
+        CellRange range{urow, urow, ucol, ucol};
+        std::string_view ref = content_.formulaRef;
+        const size_t colon = ref.find(':');
+        if (colon == std::string_view::npos) return range;
+        auto last = ParseCellRef(ref.substr(colon + 1));
+        if (!last || last->row < row || last->col < col) return range;
+        range.rowLast = static_cast<uint32_t>(last->row);
+        range.colLast = static_cast<uint32_t>(last->col);
+        return range;
+    }
+
+    // The formula of the cell, or nullopt.
+    std::optional<CellFormula> Formula(int32_t row, int32_t col) {
         if (!content_.hasFormula) return std::nullopt;
         const std::string& type = content_.formulaType;
         const std::string& text = content_.formula;
         if (type == "dataTable") return std::nullopt;
         if (type == "shared") {
-            // The first cell of a shared formula holds its text; the others name it by si and shift it.
+            // The first cell of a shared formula holds its text; the others name it by si and derive
+            // their own text from it when asked.
             const std::optional<int64_t>& si = content_.sharedId;
             if (!text.empty()) {
-                if (si) shared_[*si] = SharedFormula{row, col, text};
-                return text;
+                if (!si) return CellFormula{CellFormula::Kind::Own, FormulaText(row, col, text), 0, {}};
+                return CellFormula{CellFormula::Kind::SharedAnchor, FormulaText(row, col, text), 0,
+                                   FormulaRange(row, col)};
             }
             if (!si) return std::nullopt;
-            auto master = shared_.find(*si);
-            if (master == shared_.end()) return std::nullopt;
-            return ShiftFormula(master->second.text, row - master->second.row, col - master->second.col);
+            auto group = sharedGroups_.find(*si);
+            if (group == sharedGroups_.end()) return std::nullopt;
+            return CellFormula{CellFormula::Kind::SharedMember, {}, group->second, {}};
         }
         if (text.empty()) return std::nullopt;
-        return text;
+        if (type == "array")
+            return CellFormula{CellFormula::Kind::Array, FormulaText(row, col, text), 0,
+                               FormulaRange(row, col)};
+        return CellFormula{CellFormula::Kind::Own, FormulaText(row, col, text), 0, {}};
+    }
+
+    double Number(int32_t row, int32_t col, std::string_view text) {
+        auto value = ParseCellNumber(text);
+        if (!value) FailCell(row, col, "the number '" + NameForMessage(text) + "' cannot be read");
+        return *value;
+    }
+
+    // Puts the formula beside the cell just stored.
+    // Notes the formula of the cell just read. A shared formula's group is made at its anchor right
+    // away, because the cells after it name the group while they are read.
+    void NoteFormula(uint32_t row, uint32_t col, std::optional<CellFormula> formula) {
+        const uint64_t key = CellKey(row, col);
+        if (!formula) {
+            if (!lastFormula_.empty()) lastFormula_.erase(key);
+            return;
+        }
+        if (formula->kind == CellFormula::Kind::SharedAnchor) {
+            const GridLimits grid = context_.book.limits();
+            const uint32_t group = sheet_.cells().AddSharedFormula(SharedFormula{
+                row, col, formula->range.rowLast, formula->range.colLast, std::move(formula->text),
+                static_cast<int32_t>(grid.rows), static_cast<int32_t>(grid.columns)});
+            sharedGroups_[*content_.sharedId] = group;
+            formula->kind = CellFormula::Kind::SharedMember;
+            formula->group = group;
+        }
+        lastFormula_[key] = pendingFormulas_.size();
+        pendingFormulas_.push_back(PendingFormula{row, col, std::move(*formula)});
+    }
+
+    void StoreFormula(uint32_t row, uint32_t col, CellFormula& formula) {
+        CellStore& cells = sheet_.cells();
+        switch (formula.kind) {
+            case CellFormula::Kind::Own:
+                cells.SetFormula(row, col, std::move(formula.text));
+                break;
+            case CellFormula::Kind::Array:
+                cells.SetFormula(row, col, std::move(formula.text));
+                cells.SetArrayRange(row, col, ArrayRange{formula.range.rowLast, formula.range.colLast});
+                break;
+            case CellFormula::Kind::SharedAnchor:  // made a member of its new group when noted
+            case CellFormula::Kind::SharedMember:
+                cells.JoinSharedFormula(row, col, formula.group);
+                break;
+        }
     }
 
     void ReadCell(int32_t row, int32_t col) {
@@ -296,14 +386,16 @@ class WorksheetReader {
         ReadCellContent();
         const bool v = content_.hasValue;
         const std::string_view value = content_.value;
-        std::optional<std::string> formula = Formula(row, col);
+        std::optional<CellFormula> formula = Formula(row, col);
 
         Cell cell = Cell::Blank(format);
         switch (type) {
             case CellValueType::SharedString:
                 if (v) {
                     auto index = ParseInt(value);
-                    if (!index) Fail("a shared string index is not a number");
+                    if (!index)
+                        FailCell(row, col,
+                                 "the shared string index '" + NameForMessage(value) + "' is not a number");
                     cell = Cell::String(BookStringIndex(*index), format);
                 }
                 break;
@@ -318,30 +410,37 @@ class WorksheetReader {
                     cell = Cell::String(context_.book.strings().Intern(DecodeText(value)), format);
                 break;
             case CellValueType::Boolean:
-                if (v) cell = Cell::Boolean(Number(value) != 0, format);
+                if (v && !(formula && value.empty())) {
+                    auto boolean = ParseCellBoolean(value);
+                    if (!boolean)
+                        FailCell(row, col, "the boolean '" + NameForMessage(value) + "' cannot be read");
+                    cell = Cell::Boolean(*boolean, format);
+                }
                 break;
             case CellValueType::Error:
-                if (v) {
+                if (v && !(formula && value.empty())) {
                     auto error = ParseErrorText(value);
                     cell = Cell::Error(static_cast<int32_t>(error.value_or(kit::ErrorType::NA)), format);
                 }
                 break;
             case CellValueType::Date:
-                if (v) cell = DateCell(value, format);
+                if (v && !value.empty()) cell = DateCell(value, format);
                 break;
             case CellValueType::Number:
-                if (v && !value.empty()) cell = Cell::Number(Number(value), format);
+                if (v && !value.empty()) cell = Cell::Number(Number(row, col, value), format);
                 break;
         }
-        if (formula && cell.kind == CellKind::Blank && !v) {
-            // A formula without a cached value reads as 0 until a program calculates it.
+        if (formula && cell.kind == CellKind::Blank) {
+            // A formula without a cached value (no <v>, or an empty one) reads as 0 until a program
+            // calculates it; a save asks programs to calculate it on load.
             cell = Cell::Number(0, format);
             cell.flags |= Cell::kNoCachedValue;
         }
-        if (formula) cell.flags |= Cell::kFormula;
-        std::optional<std::u16string> formulaText;
-        if (formula) formulaText = DecodeText(*formula);
-        cells_.Add(static_cast<uint32_t>(row), static_cast<uint32_t>(col), cell, std::move(formulaText));
+        // The loader may hold the cell back until the sheet data ends, so its formula is noted now and
+        // stored once the cell is in the store (StoreInOrder).
+        const auto urow = static_cast<uint32_t>(row), ucol = static_cast<uint32_t>(col);
+        cells_.Add(urow, ucol, cell, std::nullopt);
+        NoteFormula(urow, ucol, std::move(formula));
     }
 
     // An ISO 8601 date and time ("2024-02-29T13:45:00"), as some writers store dates, becomes the serial
@@ -366,9 +465,18 @@ class WorksheetReader {
     std::vector<CellRange> merges_;
     CellContent content_;
     std::string piece_;
-    std::map<int64_t, SharedFormula> shared_;
+    std::map<int64_t, uint32_t> sharedGroups_;  // si of the part -> the store's group
     CellLoader cells_;
     std::vector<RowRecord> rowRecords_;
+    // Formulas of the cells read so far, in file order, and for each position the last one noted (a
+    // later cell at the same position without a formula removes its entry).
+    struct PendingFormula {
+        uint32_t row;
+        uint32_t col;
+        CellFormula formula;
+    };
+    std::vector<PendingFormula> pendingFormulas_;
+    std::unordered_map<uint64_t, size_t> lastFormula_;
 };
 
 }  // namespace

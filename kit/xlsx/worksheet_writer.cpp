@@ -11,10 +11,10 @@
 #include "model/sheet.h"
 #include "model/text_codec.h"
 #include "xlsx/cell_errors.h"
-#include "xlsx/formula_shift.h"
 #include "xlsx/package_error.h"
 #include "xlsx/rich_text.h"
 #include "xlsx/shared_strings_part.h"
+#include "xlsx/worksheet_formulas.h"
 #include "xlsx/worksheet_grid.h"
 #include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_reading.h"
@@ -92,8 +92,8 @@ const char* TypeAttribute(const Cell& cell, bool hasFormula) {
 }
 
 void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cell,
-               SharedStringsCollector& strings) {
-    const std::u16string* formula = cell.HasFormula() ? sheet.cells().Formula(row, cell.col) : nullptr;
+               SharedStringsCollector& strings, const FormulaElementWriter& formulas) {
+    const bool formula = cell.HasFormula();
     const bool cached = !formula || (cell.flags & Cell::kNoCachedValue) == 0;
     const bool hasValue = cached && cell.kind != CellKind::Blank;
 
@@ -106,7 +106,7 @@ void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cel
         markup.AddInt(cell.format);
         markup.Add("\"");
     }
-    markup.Add(TypeAttribute(cell, formula != nullptr));
+    markup.Add(TypeAttribute(cell, formula));
     if (!formula && !hasValue) {
         markup.Add("/>");
         markup.FlushTo(xml);
@@ -114,10 +114,8 @@ void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cel
     }
     markup.Add(">");
     if (formula) {
-        markup.Add("<f>");
         markup.FlushTo(xml);
-        xml.Text(*formula);
-        markup.Add("</f>");
+        formulas.Write(xml, row, cell.col);
     }
     if (hasValue) {
         markup.Add("<v>");
@@ -152,7 +150,8 @@ void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cel
 // A row's start tag with its attributes, its cells (none for a row that carries only attributes) and its
 // end tag.
 void WriteRow(XmlWriter& xml, const Sheet& sheet, uint32_t row, const std::vector<Cell>* cells,
-              const RowAttributes& attributes, SharedStringsCollector& strings) {
+              const RowAttributes& attributes, SharedStringsCollector& strings,
+              const FormulaElementWriter& formulas) {
     CellMarkup markup;
     markup.Add("<row r=\"");
     markup.AddInt(int64_t{row} + 1);
@@ -179,12 +178,13 @@ void WriteRow(XmlWriter& xml, const Sheet& sheet, uint32_t row, const std::vecto
     markup.Add(empty ? "/>" : ">");
     markup.FlushTo(xml);
     if (empty) return;
-    for (const Cell& cell : *cells) WriteCell(xml, sheet, row, cell, strings);
+    for (const Cell& cell : *cells) WriteCell(xml, sheet, row, cell, strings, formulas);
     xml.Raw("</row>");
 }
 
 // The rows in order: those holding cells and those carrying only attributes, each once.
 void WriteSheetData(XmlWriter& xml, const Sheet& sheet, SharedStringsCollector& strings) {
+    const FormulaElementWriter formulas(sheet.cells());
     const auto& rows = sheet.cells().rows();
     const auto& records = sheet.grid().rows.records();
     auto row = rows.begin();
@@ -195,7 +195,7 @@ void WriteSheetData(XmlWriter& xml, const Sheet& sheet, SharedStringsCollector& 
         const bool takeRecord = record != records.end() && (row == rows.end() || record->row <= row->row);
         const uint32_t number = takeRow ? row->row : record->row;
         WriteRow(xml, sheet, number, takeRow ? &row->cells : nullptr, takeRecord ? record->attributes : plain,
-                 strings);
+                 strings, formulas);
         if (takeRow) ++row;
         if (takeRecord) ++record;
     }

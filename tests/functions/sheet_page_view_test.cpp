@@ -96,7 +96,7 @@ const std::vector<Setting>& Settings() {
         {"QT_Sheet_SetRightToLeft", {}, "QT_Sheet_RightToLeft", {}, "1"},
         {"QT_Sheet_SetTopLeftView", {5.0, 2.0}, "QT_Sheet_GetTopLeftView", {}, "\r5\r2"},
         {"QT_Sheet_SetProtect", {1.0, RunPassword(), 0.0}, "QT_Sheet_Protect", {}, "1"},
-        {"QT_Sheet_SetName", {std::string("Übersicht 'Q1'")}, "QT_Sheet_Name", {}, "Übersicht 'Q1'"},
+        {"QT_Sheet_SetName", {std::string("Übersicht (Q1)")}, "QT_Sheet_Name", {}, "Übersicht (Q1)"},
         {"QT_Sheet_SetHidden", {2.0}, "QT_Sheet_Hidden", {}, "2"},
     };
     return settings;

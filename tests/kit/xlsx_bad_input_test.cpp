@@ -152,7 +152,7 @@ TEST_F(XlsxBadInput, LoadRawRefusesWhatIsNoReadablePackage) {
          "file is not an XLSX package: part xl/worksheets/sheet1.xml: a cell reference is not valid"},
         {"number that is no number",
          [] { return Zip(Replaced(ValidEntries(), "xl/worksheets/sheet1.xml", "<v>2</v>", "<v>2x</v>")); },
-         "file is not an XLSX package: part xl/worksheets/sheet1.xml: a cell value is not a number"},
+         "sheet 'One' cell A2: the number '2x' cannot be read"},
     };
     for (const BadCase& c : cases) {
         std::vector<uint8_t> bytes = c.bytes();

@@ -1,8 +1,10 @@
 // A1 references and the shifting of shared formulas.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "formula/formula.h"
 #include "model/cell_ref.h"
-#include "xlsx/formula_shift.h"
 
 namespace kit::xlsx {
 namespace {
@@ -58,6 +60,7 @@ TEST(CellRef, ColumnLettersBothWays) {
     for (int32_t col : {0, 25, 26, 701, 702, 16383}) EXPECT_EQ(ParseColumnLetters(ColumnLetters(col)), col);
 }
 
+// Shared formulas derive each member's text from the anchor's with the formula layer's shift.
 TEST(ShiftFormula, MovesRelativePartsOnly) {
     struct Case {
         const char* formula;
@@ -79,7 +82,10 @@ TEST(ShiftFormula, MovesRelativePartsOnly) {
         {"TRUE+myName", 5, 5, "TRUE+myName"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ShiftFormula(c.formula, c.rows, c.cols), c.expected) << c.formula;
+        const std::string in = c.formula;
+        const std::u16string shifted =
+            formula::ShiftRelative(std::u16string(in.begin(), in.end()), c.rows, c.cols, 1048576, 16384);
+        EXPECT_EQ(std::string(shifted.begin(), shifted.end()), c.expected) << c.formula;
     }
 }
 

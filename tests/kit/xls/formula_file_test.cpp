@@ -118,23 +118,34 @@ TEST(XlsFormulaFile, R1C1FormulasArePlacedFromTheirCell) {
     EXPECT_EQ(Text(loaded->GetSheet(0)->ReadFormula(2, 2, nullptr)), u"$A$1+B3+C2");
 }
 
-// A formula the file cannot hold refuses the whole save, names the cell, and leaves the book as it was.
-TEST(XlsFormulaFile, FormulasTheFormatCannotHoldRefuseTheSave) {
+// A formula the file cannot hold refuses the whole save, names the cell, and leaves the book as it was;
+// one outside the XLS grid is refused already when it is written, and the cell keeps its value.
+TEST(XlsFormulaFile, FormulasTheFormatCannotHoldAreRefused) {
     std::u16string longSum = u"1";
     for (int i = 0; i < 1400; ++i) longSum += u"+A1";  // 8,401 bytes of tokens
     const struct {
         const char16_t* formula;
+        bool refusedWhenWritten;
         const char* message;
     } cases[] = {
-        {u"NOSUCHFUNCTION(1)", "the formula in S!B3 cannot be saved as XLS: "},
-        {u"A70000+1", "the formula in S!B3 cannot be saved as XLS: "},
-        {u"XFD1", "the formula in S!B3 cannot be saved as XLS: "},
-        {longSum.c_str(), "the formula in S!B3 cannot be saved as XLS: "},
+        {u"NOSUCHFUNCTION(1)", false, "the formula in S!B3 cannot be saved as XLS: "},
+        {u"A70000+1", true, "formula: reference A70000 is outside the grid"},
+        {u"XFD1", true, "formula: reference XFD1 is outside the grid"},
+        {longSum.c_str(), false, "the formula in S!B3 cannot be saved as XLS: "},
     };
     for (const auto& c : cases) {
         BookPtr book = NewXlsBook();
         ISheetT* sheet = book->AddSheet(u"S", nullptr);
         sheet->WriteNum(0, 0, 1, nullptr);
+        sheet->WriteNum(2, 1, 7, nullptr);
+        if (c.refusedWhenWritten) {
+            EXPECT_FALSE(sheet->WriteFormula(2, 1, c.formula, nullptr));
+            EXPECT_EQ(std::string(book->ErrorMessage()).substr(0, std::string(c.message).size()), c.message)
+                << book->ErrorMessage();
+            EXPECT_FALSE(sheet->IsFormula(2, 1));
+            EXPECT_EQ(sheet->ReadNum(2, 1, nullptr), 7);
+            continue;
+        }
         ASSERT_TRUE(sheet->WriteFormula(2, 1, c.formula, nullptr)) << book->ErrorMessage();
         const uint8_t* data = nullptr;
         uint32_t size = 0;
