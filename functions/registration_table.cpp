@@ -16,6 +16,7 @@ constexpr FunctionFamily kFamilies[] = {
     {"book files and sheets", BookFileAndSheetRows},
     {"book formats and settings", BookFormatAndSettingRows},
     {"sheet cells", SheetCellRows},
+    {"sheet names, links, tables and addresses", SheetNameAndLinkRows},
     {"format", FormatRows},
     {"font", FontRows},
     {"constant", ConstantRows},

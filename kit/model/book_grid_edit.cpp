@@ -29,8 +29,16 @@ void Book::ShiftFormulas(const Sheet& sheet, bool rows, int32_t first, int32_t c
     for (auto& [text, edited] : changed) *text = std::move(edited);
 }
 
-// The workbook keeps no named ranges, print areas or print titles yet; they join here as they come,
-// so that InsertRow and its kin move them when their caller asks.
-void Book::ShiftBookReferences(const Sheet& /*sheet*/, bool /*rows*/, int32_t /*first*/, int32_t /*count*/) {}
+// Defined names, the reserved ones (print areas and titles, filter ranges) included.
+void Book::ShiftBookReferences(const Sheet& sheet, bool rows, int32_t first, int32_t count) {
+    const GridLimits grid = limits();
+    const formula::GridEdit edit{sheet.name(),
+                                 rows ? formula::GridAxis::Rows : formula::GridAxis::Cols,
+                                 first,
+                                 count,
+                                 static_cast<int32_t>(grid.rows),
+                                 static_cast<int32_t>(grid.columns)};
+    names_.ApplyGridEdit(edit);
+}
 
 }  // namespace kit

@@ -9,7 +9,9 @@
 
 #include "kit/sheet.h"
 #include "model/cell_store.h"
+#include "model/hyperlinks.h"
 #include "model/sheet_grid.h"
+#include "model/tables.h"
 
 namespace kit {
 
@@ -19,6 +21,8 @@ class Book;
 struct SheetContent {
     CellStore cells;
     SheetGrid grid;
+    Hyperlinks hyperlinks;
+    Tables tables;
 };
 
 class Sheet final : public ISheetT {
@@ -123,6 +127,28 @@ class Sheet final : public ISheetT {
     int32_t LastCol() override;
     void SetAutoFitArea(int32_t rowFirst, int32_t colFirst, int32_t rowLast, int32_t colLast) override;
 
+    // ISheetT: named ranges, hyperlinks, tables and cell addresses (sheet_names_links.cpp).
+    bool GetNamedRange(const char16_t* name, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                       int32_t* colLast, int32_t scopeId, bool* hidden) override;
+    bool SetNamedRange(const char16_t* name, int32_t rowFirst, int32_t rowLast, int32_t colFirst,
+                       int32_t colLast, int32_t scopeId, bool hidden) override;
+    bool DelNamedRange(const char16_t* name, int32_t scopeId) override;
+    int32_t NamedRangeSize() override;
+    const char16_t* NamedRange(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                               int32_t* colLast, int32_t* scopeId, bool* hidden) override;
+    int32_t HyperlinkSize() override;
+    const char16_t* Hyperlink(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                              int32_t* colLast) override;
+    bool DelHyperlink(int32_t index) override;
+    void AddHyperlink(const char16_t* hyperlink, int32_t rowFirst, int32_t rowLast, int32_t colFirst,
+                      int32_t colLast) override;
+    void AddrToRowCol(const char16_t* addr, int32_t* row, int32_t* col, bool* rowRelative,
+                      bool* colRelative) override;
+    const char16_t* RowColToAddr(int32_t row, int32_t col, bool rowRelative, bool colRelative) override;
+    int32_t TableSize() override;
+    const char16_t* Table(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                          int32_t* colLast, int32_t* headerRowCount, int32_t* totalsRowCount) override;
+
     // Gives the columns waiting for an automatic width the width of their widest cell text in the
     // auto-fit area (auto_fit.cpp); codecs call it (through Book::ResolveAutoFitWidths) before they write.
     void ResolveAutoFitWidths();
@@ -174,6 +200,10 @@ class Sheet final : public ISheetT {
     bool CheckOutlineRoom(uint8_t deepest, const char* what);
     // Insertion and removal of rows or columns, shared by the four operations.
     bool EditGrid(bool rows, int32_t first, int32_t last, bool insert, bool updateNamedRanges);
+    // The scope a scope id names for a new name (null: the workbook); false with the message set.
+    bool ScopeForNewName(int32_t scopeId, const Sheet** scope);
+    // The index of the name that a lookup with `scopeId` finds, or DefinedNames::kNone with the message set.
+    size_t FindNamedRange(const char16_t* name, int32_t scopeId);
 
     Book* book_;
     std::u16string name_;

@@ -12,10 +12,11 @@ std::span<const FunctionEntry> ShellFunctionRows();     // QT_Version, QT_GetLas
 std::span<const FunctionEntry> CreationRows();          // QT_XlCreateBook, QT_XlCreateXMLBook
 std::span<const FunctionEntry> BookFileAndSheetRows();  // QT_Book_: files, raw data and sheets
 std::span<const FunctionEntry>
-BookFormatAndSettingRows();                      // QT_Book_: formats, fonts, dates, colours, settings
-std::span<const FunctionEntry> SheetCellRows();  // QT_Sheet_: cells
-std::span<const FunctionEntry> FormatRows();     // QT_Format_
-std::span<const FunctionEntry> FontRows();       // QT_Font_
-std::span<const FunctionEntry> ConstantRows();   // QT_k_, hidden
+BookFormatAndSettingRows();                             // QT_Book_: formats, fonts, dates, colours, settings
+std::span<const FunctionEntry> SheetCellRows();         // QT_Sheet_: cells
+std::span<const FunctionEntry> SheetNameAndLinkRows();  // QT_Sheet_: names, links, tables, addresses
+std::span<const FunctionEntry> FormatRows();            // QT_Format_
+std::span<const FunctionEntry> FontRows();              // QT_Font_
+std::span<const FunctionEntry> ConstantRows();          // QT_k_, hidden
 
 }  // namespace hq
