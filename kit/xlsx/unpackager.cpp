@@ -9,10 +9,13 @@
 #include "model/sheet.h"
 #include "xlsx/comments_part.h"
 #include "xlsx/content_types_part.h"
+#include "xlsx/defined_names_part.h"
+#include "xlsx/hyperlinks_part.h"
 #include "xlsx/package_error.h"
 #include "xlsx/relationships_part.h"
 #include "xlsx/shared_strings_part.h"
 #include "xlsx/styles_part.h"
+#include "xlsx/table_part.h"
 #include "xlsx/workbook_part.h"
 #include "xlsx/workbook_settings.h"
 #include "xlsx/worksheet_part.h"
@@ -76,13 +79,21 @@ class Unpackager {
             if (options_.infoOnly || !wanted || type != kit::SheetType::Sheet) continue;
             std::optional<std::string> part = ResolveTarget(workbookPart, rel->target);
             if (!part || !zip_.Has(*part)) ThrowNotPackage("the workbook names a sheet part that is missing");
-            WorksheetReadContext context{book_, strings, stringIndexes, xfMap};
-            context.dateSystem = book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900;
-            context.firstRow = options_.firstRow < 0 ? 0 : options_.firstRow;
-            context.lastRow = options_.lastRow < 0 ? std::numeric_limits<int32_t>::max() : options_.lastRow;
+            WorksheetReadContext context{
+                book_,
+                strings,
+                stringIndexes,
+                xfMap,
+                book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900,
+                options_.firstRow < 0 ? 0 : options_.firstRow,
+                options_.lastRow < 0 ? std::numeric_limits<int32_t>::max() : options_.lastRow,
+                {},
+                {}};
             ReadWorksheet(*zip_.Read(*part), *part, sheet, context);
             ReadSheetComments(*part, sheet, context.firstRow, context.lastRow);
+            ReadSheetLinksAndTables(*part, sheet, context);
         }
+        ReadDefinedNames(workbook, book_);
         int32_t active = info.activeTab;
         book_.SetActiveSheetIndex(static_cast<size_t>(active) < info.sheets.size() ? active : 0);
     }
@@ -128,6 +139,20 @@ class Unpackager {
         ReadComments(*zip_.Read(*comments), *comments, sheet.cells(), firstRow, lastRow);
         if (std::optional<std::string> drawing = RelatedPart(sheetPart, rels, "vmlDrawing")) {
             ReadCommentsDrawing(*zip_.Read(*drawing), sheet.cells());
+        }
+    }
+
+    void ReadSheetLinksAndTables(const std::string& sheetPart, Sheet& sheet,
+                                 const WorksheetReadContext& context) {
+        if (context.hyperlinks.empty() && context.tableRelIds.empty()) return;
+        std::vector<Relationship> rels = ReadRels(sheetPart);
+        AddHyperlinks(context.hyperlinks, rels, sheet);
+        for (const std::string& id : context.tableRelIds) {
+            const Relationship* rel = FindRelById(rels, id);
+            if (!rel || rel->external) continue;
+            std::optional<std::string> part = ResolveTarget(sheetPart, rel->target);
+            if (!part || !zip_.Has(*part)) continue;
+            sheet.content().tables.Add(ReadTable(*zip_.Read(*part), *part));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "model/book.h"
 #include "model/sheet.h"
+#include "xlsx/defined_names_part.h"
 #include "xlsx/workbook_settings.h"
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
@@ -30,6 +31,7 @@ std::string WriteWorkbook(const Book& book, const std::vector<std::string>& shee
         xml.Close();
     }
     xml.Close();
+    WriteDefinedNames(xml, book);
     WriteCalculationProperties(book, xml);
     xml.Close();
     return xml.Take();

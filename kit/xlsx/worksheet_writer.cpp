@@ -1,3 +1,4 @@
+#include "xlsx/table_part.h"
 #include "xlsx/worksheet_part.h"
 
 #include <algorithm>
@@ -229,6 +230,7 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
     WriteSheetData(xml, sheet, context.strings);
     xml.Close();
     WriteMergedRanges(xml, sheet);
+    WriteHyperlinks(xml, sheet, context.hyperlinkIds);
     xml.Open("pageMargins");
     xml.Attr("left", "0.7");
     xml.Attr("right", "0.7");
@@ -242,6 +244,7 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
         xml.Attr("r:id", context.legacyDrawingId);
         xml.Close();
     }
+    WriteTableParts(xml, context.tableIds);
     xml.Close();
     return xml.Take();
 }
