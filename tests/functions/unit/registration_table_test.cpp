@@ -41,6 +41,7 @@ const std::map<std::string, std::vector<const char*>>& PrefixesByFamily() {
         {"book files and sheets", {"QT_Book_"}},
         {"book formats and settings", {"QT_Book_"}},
         {"sheet cells", {"QT_Sheet_"}},
+        {"sheet names, links, tables and addresses", {"QT_Sheet_"}},
         {"format", {"QT_Format_"}},
         {"font", {"QT_Font_"}},
         {"constant", {"QT_k_"}},
