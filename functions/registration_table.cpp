@@ -18,6 +18,7 @@ constexpr FunctionFamily kFamilies[] = {
     {"sheet cells", SheetCellRows},
     {"sheet grid", SheetGridRows},
     {"sheet page setup and view", SheetPageAndViewRows},
+    {"sheet names, links, tables and addresses", SheetNameAndLinkRows},
     {"format", FormatRows},
     {"font", FontRows},
     {"constant", ConstantRows},

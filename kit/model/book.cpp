@@ -110,6 +110,7 @@ void Book::AdoptContent(Book& loaded) {
     strings_ = std::move(loaded.strings_);
     styles_ = std::move(loaded.styles_);
     styles_.RebindViews(*this);
+    names_ = std::move(loaded.names_);
     // The file decides its date system, reference style and template flag; RGB mode and the locale
     // are how this program talks to the workbook, so they survive a load.
     settings_.refR1C1 = loaded.settings_.refR1C1;

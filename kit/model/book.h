@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/book.h"
+#include "model/defined_names.h"
 #include "model/file_kind.h"
 #include "model/file_operations.h"
 #include "model/shared_strings.h"
@@ -131,6 +132,11 @@ class Book final : public IBookT {
     const SharedStrings& strings() const { return strings_; }
     StyleTables& styles() { return styles_; }
     const StyleTables& styles() const { return styles_; }
+    // Defined names, reserved ones included (defined_names.h).
+    DefinedNames& names() { return names_; }
+    const DefinedNames& names() const { return names_; }
+    // The index of a sheet of this workbook, -1 for none.
+    int32_t SheetIndexOf(const Sheet* sheet) const;
     BookSettings& settings() { return settings_; }
     const BookSettings& settings() const { return settings_; }
 
@@ -180,6 +186,7 @@ class Book final : public IBookT {
     StyleTables styles_;
     BookSettings settings_;
     std::string saveRefusal_;
+    DefinedNames names_;
     // Objects handed out and since detached, alive until Release.
     std::vector<std::unique_ptr<Sheet>> detachedSheets_;
     std::vector<std::unique_ptr<kit::Format>> detachedFormats_;

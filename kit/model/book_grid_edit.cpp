@@ -6,6 +6,7 @@
 
 #include "formula/formula.h"
 #include "model/book.h"
+#include "model/print_names.h"
 #include "model/sheet.h"
 
 namespace kit {
@@ -29,13 +30,26 @@ void Book::ShiftFormulas(const Sheet& sheet, bool rows, int32_t first, int32_t c
     for (auto& [text, edited] : changed) *text = std::move(edited);
 }
 
-// The print area and titles of the edited sheet follow its rows or columns; named ranges join here as
-// they come, so that InsertRow and its kin move them when their caller asks.
+// Defined names, the reserved ones (print areas and titles, filter ranges) included. The print area and
+// titles of the edited sheet follow its lines as the page setup moves them: what loses all its lines
+// goes, rather than turning into an error reference.
 void Book::ShiftBookReferences(const Sheet& sheet, bool rows, int32_t first, int32_t count) {
-    const uint32_t limit = rows ? limits().rows : limits().columns;
-    for (const auto& each : sheets_) {
-        if (each.get() == &sheet) ShiftPrintRanges(each->content().printRanges, rows, first, count, limit);
-    }
+    const GridLimits grid = limits();
+    const formula::GridEdit edit{sheet.name(),
+                                 rows ? formula::GridAxis::Rows : formula::GridAxis::Cols,
+                                 first,
+                                 count,
+                                 static_cast<int32_t>(grid.rows),
+                                 static_cast<int32_t>(grid.columns)};
+    const bool hasArea = names_.FindReserved(sheet, ReservedName::PrintArea) != nullptr;
+    const bool hasTitles = names_.FindReserved(sheet, ReservedName::PrintTitles) != nullptr;
+    SheetPrintRanges print = PrintRangesOf(names_, sheet, grid);
+    const bool areaUnderstood = print.area.has_value();
+    const bool titlesUnderstood = print.repeatRows || print.repeatCols;
+    ShiftPrintRanges(print, rows, first, count, rows ? grid.rows : grid.columns);
+    names_.ApplyGridEdit(edit);
+    if (hasArea && areaUnderstood) StorePrintArea(names_, sheet, sheet.name(), print);
+    if (hasTitles && titlesUnderstood) StorePrintTitles(names_, sheet, sheet.name(), print);
 }
 
 }  // namespace kit

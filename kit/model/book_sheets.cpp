@@ -95,6 +95,8 @@ ISheetT* Book::NewSheet(size_t position, const char16_t* name, ISheetT* initShee
     auto sheet =
         std::make_unique<Sheet>(*this, std::u16string(name), source ? source->type() : kit::SheetType::Sheet);
     if (source) sheet->content() = source->content();
+    // A table's name is unique in its workbook: a copy takes no tables.
+    sheet->content().tables.Clear();
     Sheet* added = sheet.get();
     const bool hadSheets = !sheets_.empty();
     sheets_.insert(sheets_.begin() + static_cast<std::ptrdiff_t>(position), std::move(sheet));
@@ -133,6 +135,7 @@ bool Book::DelSheet(int32_t index) {
     if (!CheckSheetIndex(index)) return false;
     detachedSheets_.reserve(detachedSheets_.size() + 1);
     auto at = sheets_.begin() + index;
+    names_.RemoveScope(**at);
     (*at)->Detach("was deleted from its workbook");
     detachedSheets_.push_back(std::move(*at));
     sheets_.erase(at);
@@ -163,6 +166,12 @@ const char16_t* Book::GetSheetName(int32_t index) {
     const char16_t* name = KeepText(sheets_[static_cast<size_t>(index)]->name());
     Ok();
     return name;
+}
+
+int32_t Book::SheetIndexOf(const Sheet* sheet) const {
+    for (size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i].get() == sheet) return static_cast<int32_t>(i);
+    return -1;
 }
 
 bool Book::MoveSheet(int32_t srcIndex, int32_t dstIndex) {

@@ -10,10 +10,12 @@
 
 #include "kit/sheet.h"
 #include "model/cell_store.h"
+#include "model/hyperlinks.h"
 #include "model/page_setup.h"
 #include "model/sheet_grid.h"
 #include "model/sheet_protection.h"
 #include "model/sheet_view.h"
+#include "model/tables.h"
 
 namespace kit {
 
@@ -24,11 +26,14 @@ struct SkippedContent;
 struct SheetContent {
     CellStore cells;
     SheetGrid grid;
-    // Page setup, print ranges, view and protection (sheet_page_setup.cpp, sheet_view_properties.cpp).
+    // Page setup, view and protection (sheet_page_setup.cpp, sheet_view_properties.cpp). The print area
+    // and titles are reserved names of the workbook (sheet_print_ranges.cpp).
     PageSetup page;
-    SheetPrintRanges printRanges;
     SheetView view;
     SheetProtection protection;
+    // Hyperlinks and tables (sheet_names_links.cpp).
+    Hyperlinks hyperlinks;
+    Tables tables;
 };
 
 class Sheet final : public ISheetT {
@@ -203,6 +208,27 @@ class Sheet final : public ISheetT {
     void SetTopLeftView(int32_t row, int32_t col) override;
     void SetTabColor(kit::Color color) override;
     void SetTabColor(int32_t red, int32_t green, int32_t blue) override;
+    // ISheetT: named ranges, hyperlinks, tables and cell addresses (sheet_names_links.cpp).
+    bool GetNamedRange(const char16_t* name, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                       int32_t* colLast, int32_t scopeId, bool* hidden) override;
+    bool SetNamedRange(const char16_t* name, int32_t rowFirst, int32_t rowLast, int32_t colFirst,
+                       int32_t colLast, int32_t scopeId, bool hidden) override;
+    bool DelNamedRange(const char16_t* name, int32_t scopeId) override;
+    int32_t NamedRangeSize() override;
+    const char16_t* NamedRange(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                               int32_t* colLast, int32_t* scopeId, bool* hidden) override;
+    int32_t HyperlinkSize() override;
+    const char16_t* Hyperlink(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                              int32_t* colLast) override;
+    bool DelHyperlink(int32_t index) override;
+    void AddHyperlink(const char16_t* hyperlink, int32_t rowFirst, int32_t rowLast, int32_t colFirst,
+                      int32_t colLast) override;
+    void AddrToRowCol(const char16_t* addr, int32_t* row, int32_t* col, bool* rowRelative,
+                      bool* colRelative) override;
+    const char16_t* RowColToAddr(int32_t row, int32_t col, bool rowRelative, bool colRelative) override;
+    int32_t TableSize() override;
+    const char16_t* Table(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                          int32_t* colLast, int32_t* headerRowCount, int32_t* totalsRowCount) override;
 
     // Gives the columns waiting for an automatic width the width of their widest cell text in the
     // auto-fit area (auto_fit.cpp); codecs call it (through Book::ResolveAutoFitWidths) before they write.
@@ -260,6 +286,10 @@ class Sheet final : public ISheetT {
     bool CheckOutlineRoom(uint8_t deepest, const char* what);
     // Insertion and removal of rows or columns, shared by the four operations.
     bool EditGrid(bool rows, int32_t first, int32_t last, bool insert, bool updateNamedRanges);
+    // The scope a scope id names for a new name (null: the workbook); false with the message set.
+    bool ScopeForNewName(int32_t scopeId, const Sheet** scope);
+    // The index of the name that a lookup with `scopeId` finds, or DefinedNames::kNone with the message set.
+    size_t FindNamedRange(const char16_t* name, int32_t scopeId);
 
     Book* book_;
     std::u16string name_;

@@ -88,6 +88,14 @@ bool Sheet::EditGrid(bool rows, int32_t first, int32_t last, bool insert, bool u
         grid.merges.RemoveCols(at, lastIndex);
     }
     ShiftPageBreaks(rows ? content_.page.rowBreaks : content_.page.colBreaks, first, signedCount, limit);
+    // Hyperlinks and tables belong to the cells they cover.
+    if (insert) {
+        content_.hyperlinks.Insert(rows, at, count, limit);
+        content_.tables.Insert(rows, at, count, limit);
+    } else {
+        content_.hyperlinks.Remove(rows, at, lastIndex);
+        content_.tables.Remove(rows, at, lastIndex);
+    }
     if (updateNamedRanges) book_->ShiftBookReferences(*this, rows, first, signedCount);
     book_->Ok();
     return true;

@@ -148,6 +148,9 @@ void Sheet::SetName(const char16_t* name) {
         }
     }
     std::u16string kept = newName;
+    // The defined names (print areas and titles among them) name the sheet by its new name too; this
+    // stores its texts only once all are made.
+    book_->names().RenameSheet(name_, newName);
     for (auto& [text, renamed] : changed) *text = std::move(renamed);
     name_ = std::move(kept);
     book_->Ok();

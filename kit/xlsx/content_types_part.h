@@ -28,6 +28,8 @@ inline constexpr const char* kComments =
 inline constexpr const char* kCoreProperties = "application/vnd.openxmlformats-package.core-properties+xml";
 inline constexpr const char* kExtendedProperties =
     "application/vnd.openxmlformats-officedocument.extended-properties+xml";
+// Tables of a worksheet.
+inline constexpr const char* kTable = "application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml";
 }  // namespace ctype
 
 struct ContentTypes {

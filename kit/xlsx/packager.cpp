@@ -4,6 +4,7 @@
 
 #include "model/book.h"
 #include "model/sheet.h"
+#include "model/text_codec.h"
 #include "xlsx/comments_part.h"
 #include "xlsx/content_types_part.h"
 #include "xlsx/doc_props_part.h"
@@ -11,6 +12,7 @@
 #include "xlsx/relationships_part.h"
 #include "xlsx/shared_strings_part.h"
 #include "xlsx/styles_part.h"
+#include "xlsx/table_part.h"
 #include "xlsx/workbook_part.h"
 #include "xlsx/workbook_settings.h"
 #include "xlsx/worksheet_part.h"
@@ -26,11 +28,15 @@ constexpr const char* kWorkbookPart = "xl/workbook.xml";
 // A sheet's worksheet part and the parts it refers to: its comments and their drawing.
 class SheetParts {
   public:
-    SheetParts(PackageBuilder& package, const std::string& sheetPart, uint32_t& nextShapeBlock)
-        : package_(package), sheetPart_(sheetPart), nextShapeBlock_(nextShapeBlock) {}
+    SheetParts(PackageBuilder& package, const std::string& sheetPart, uint32_t& nextShapeBlock,
+               uint32_t& nextTableId)
+        : package_(package),
+          sheetPart_(sheetPart),
+          nextShapeBlock_(nextShapeBlock),
+          nextTableId_(nextTableId) {}
 
     void Add(const Sheet& sheet, SharedStringsCollector& strings, bool selected) {
-        WorksheetWriteContext context{strings, selected, std::string()};
+        WorksheetWriteContext context{strings, selected, std::string(), {}, {}};
         const CellStore& cells = sheet.cells();
         const bool hasComments = !cells.comments().empty();
         std::string commentsPart, drawingPart;
@@ -41,7 +47,11 @@ class SheetParts {
             drawingPart = package_.NewPartName("xl/drawings/vmlDrawing", ".vml");
             context.legacyDrawingId = rels.Add(rel::kVmlDrawing, drawingPart);
         }
+        std::vector<std::string> tableParts = AddLinkAndTableRelationships(sheet, context);
         package_.AddPart(sheetPart_, ctype::kWorksheet, WriteWorksheet(sheet, context));
+        for (size_t i = 0; i < tableParts.size(); ++i)
+            package_.AddPart(tableParts[i], ctype::kTable,
+                             WriteTable(sheet.content().tables[i], nextTableId_++));
         if (!hasComments) return;
         package_.AddPart(commentsPart, ctype::kComments, WriteComments(cells));
         uint32_t blocks = 0;
@@ -51,9 +61,29 @@ class SheetParts {
     }
 
   private:
+    // The external relationships of the sheet's hyperlinks and the relationships and names of its
+    // table parts; gives the names.
+    std::vector<std::string> AddLinkAndTableRelationships(const Sheet& sheet,
+                                                          WorksheetWriteContext& context) {
+        const Hyperlinks& links = sheet.content().hyperlinks;
+        const Tables& tables = sheet.content().tables;
+        std::vector<std::string> tableParts;
+        if (links.size() == 0 && tables.empty()) return tableParts;
+        PartRelationships& rels = package_.RelationshipsOf(sheetPart_);
+        for (const Hyperlink& link : links.all())
+            context.hyperlinkIds.push_back(
+                link.IsInternal() ? std::string() : rels.AddExternal(rel::kHyperlink, ToUtf8(link.target)));
+        for (size_t i = 0; i < tables.size(); ++i) {
+            tableParts.push_back(package_.NewPartName("xl/tables/table", ".xml"));
+            context.tableIds.push_back(rels.Add(rel::kTable, tableParts.back()));
+        }
+        return tableParts;
+    }
+
     PackageBuilder& package_;
     const std::string& sheetPart_;
     uint32_t& nextShapeBlock_;
+    uint32_t& nextTableId_;  // table ids are unique in the workbook
 };
 
 }  // namespace
@@ -83,8 +113,9 @@ std::vector<uint8_t> WritePackage(const Book& book) {
     // The sheets decide which shared strings the workbook needs, so that part comes after them.
     SharedStringsCollector strings(book.strings());
     uint32_t nextShapeBlock = 1;
+    uint32_t nextTableId = 1;
     for (size_t i = 0; i < sheets.size(); ++i) {
-        SheetParts(package, sheetParts[i], nextShapeBlock)
+        SheetParts(package, sheetParts[i], nextShapeBlock, nextTableId)
             .Add(*sheets[i], strings, static_cast<int32_t>(i) == book.activeSheetIndex());
     }
     if (!strings.empty()) {

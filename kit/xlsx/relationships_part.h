@@ -26,6 +26,11 @@ inline constexpr const char* kCoreProperties =
     "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
 inline constexpr const char* kExtendedProperties =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+// Hyperlinks and tables of a worksheet.
+inline constexpr const char* kHyperlink =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+inline constexpr const char* kTable =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/table";
 }  // namespace rel
 
 struct Relationship {

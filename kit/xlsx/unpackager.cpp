@@ -12,12 +12,14 @@
 #include "model/skipped_content.h"
 #include "xlsx/comments_part.h"
 #include "xlsx/content_types_part.h"
+#include "xlsx/defined_names_part.h"
+#include "xlsx/hyperlinks_part.h"
 #include "xlsx/package_error.h"
 #include "xlsx/relationships_part.h"
 #include "xlsx/shared_strings_part.h"
 #include "xlsx/styles_part.h"
+#include "xlsx/table_part.h"
 #include "xlsx/workbook_part.h"
-#include "xlsx/workbook_print_names.h"
 #include "xlsx/workbook_settings.h"
 #include "xlsx/worksheet_part.h"
 #include "xlsx/xml_reading.h"
@@ -85,17 +87,24 @@ class Unpackager {
                 continue;
             }
             if (!part || !zip_.Has(*part)) ThrowNotPackage("the workbook names a sheet part that is missing");
-            WorksheetReadContext context{book_, strings, stringIndexes, xfMap};
-            context.dateSystem = book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900;
-            context.firstRow = options_.firstRow < 0 ? 0 : options_.firstRow;
-            context.lastRow = options_.lastRow < 0 ? std::numeric_limits<int32_t>::max() : options_.lastRow;
+            WorksheetReadContext context{
+                book_,
+                strings,
+                stringIndexes,
+                xfMap,
+                book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900,
+                options_.firstRow < 0 ? 0 : options_.firstRow,
+                options_.lastRow < 0 ? std::numeric_limits<int32_t>::max() : options_.lastRow,
+                {},
+                {}};
             ReadWorksheet(*zip_.Read(*part), *part, sheet, context);
             ReadSheetComments(*part, sheet, context.firstRow, context.lastRow);
+            ReadSheetLinksAndTables(*part, sheet, context);
             if (options_.firstRow > 0 || options_.lastRow >= 0) {
                 KeepSkippedRows(*part, sheet, context);
             }
         }
-        ReadPrintNames(workbook, book_);
+        ReadDefinedNames(workbook, book_);
         int32_t active = info.activeTab;
         book_.SetActiveSheetIndex(static_cast<size_t>(active) < info.sheets.size() ? active : 0);
     }
@@ -152,6 +161,7 @@ class Unpackager {
         context.lastRow = std::numeric_limits<int32_t>::max();
         ReadWorksheet(*zip_.Read(part), part, scratch, context);
         ReadSheetComments(part, scratch, context.firstRow, context.lastRow);
+        ReadSheetLinksAndTables(part, scratch, context);
         content = std::move(scratch.content());
     }
 
@@ -162,8 +172,15 @@ class Unpackager {
                           const std::vector<uint32_t>& xfMap) {
         try {
             if (!part || !zip_.Has(*part)) ThrowNotPackage("the workbook names a sheet part that is missing");
-            WorksheetReadContext context{book_, strings, stringIndexes, xfMap};
-            context.dateSystem = book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900;
+            WorksheetReadContext context{book_,
+                                         strings,
+                                         stringIndexes,
+                                         xfMap,
+                                         book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900,
+                                         0,
+                                         std::numeric_limits<int32_t>::max(),
+                                         {},
+                                         {}};
             auto skipped = std::make_shared<SkippedContent>();
             ReadWholeSheet(*part, sheet, context, skipped->content);
             sheet.SetSkipped(std::move(skipped));
@@ -192,6 +209,20 @@ class Unpackager {
         book_.saveRefusal() = "the workbook was loaded in part and sheet \"" + MessageText(sheet.name()) +
                               "\", which the load skipped, cannot be read (" + why +
                               "): saving would lose it; load the whole file first";
+    }
+
+    void ReadSheetLinksAndTables(const std::string& sheetPart, Sheet& sheet,
+                                 const WorksheetReadContext& context) {
+        if (context.hyperlinks.empty() && context.tableRelIds.empty()) return;
+        std::vector<Relationship> rels = ReadRels(sheetPart);
+        AddHyperlinks(context.hyperlinks, rels, sheet);
+        for (const std::string& id : context.tableRelIds) {
+            const Relationship* rel = FindRelById(rels, id);
+            if (!rel || rel->external) continue;
+            std::optional<std::string> part = ResolveTarget(sheetPart, rel->target);
+            if (!part || !zip_.Has(*part)) continue;
+            sheet.content().tables.Add(ReadTable(*zip_.Read(*part), *part));
+        }
     }
 
     ZipReader zip_;

@@ -2,7 +2,7 @@
 
 #include "model/book.h"
 #include "model/sheet.h"
-#include "xlsx/workbook_print_names.h"
+#include "xlsx/defined_names_part.h"
 #include "xlsx/workbook_settings.h"
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
@@ -34,7 +34,7 @@ std::string WriteWorkbook(const Book& book, const std::vector<std::string>& shee
         xml.Close();
     }
     xml.Close();
-    WritePrintNames(xml, book);
+    WriteDefinedNames(xml, book);
     WriteCalculationProperties(book, xml);
     xml.Close();
     return xml.Take();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/dates.h"
+#include "xlsx/hyperlinks_part.h"
 
 namespace kit {
 class Book;
@@ -22,6 +23,10 @@ struct WorksheetWriteContext {
     SharedStringsCollector& strings;
     bool selected = false;        // the workbook's active sheet
     std::string legacyDrawingId;  // relationship id of the comments' drawing, empty without comments
+    // Hyperlinks and tables: the relationship id of each hyperlink (empty for a place in the workbook)
+    // and of each table part.
+    std::vector<std::string> hyperlinkIds;
+    std::vector<std::string> tableIds;
 };
 
 std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context);
@@ -35,6 +40,10 @@ struct WorksheetReadContext {
     // Rows outside first..last (counted from 0, inclusive) are skipped.
     int32_t firstRow = 0;
     int32_t lastRow = std::numeric_limits<int32_t>::max();
+    // Filled by the reader: the hyperlinks and table part relationship ids, resolved by the caller
+    // with the worksheet's relationships.
+    std::vector<HyperlinkInFile> hyperlinks;
+    std::vector<std::string> tableRelIds;
 };
 
 // Fills the sheet's cells and grid (worksheet_grid.h). Cells without a reference take the next column (rows

@@ -1,3 +1,4 @@
+#include "xlsx/table_part.h"
 #include "xlsx/worksheet_part.h"
 
 #include <algorithm>
@@ -124,6 +125,10 @@ class WorksheetReader {
                 ReadColumns(parser_, sheet_.grid(), grid_);
             } else if (name == "mergeCells") {
                 ReadMergedRanges(parser_, merges_);
+            } else if (name == "hyperlinks") {
+                ReadHyperlinks(parser_, context_.hyperlinks);
+            } else if (name == "tableParts") {
+                ReadTableParts(parser_, context_.tableRelIds);
             } else {
                 parser_.SkipElement();
             }

@@ -1,3 +1,4 @@
+#include "xlsx/table_part.h"
 #include "xlsx/worksheet_part.h"
 
 #include <algorithm>
@@ -226,12 +227,14 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
     xml.Close();
     WriteSheetProtection(xml, sheet);
     WriteMergedRanges(xml, sheet);
+    WriteHyperlinks(xml, sheet, context.hyperlinkIds);
     WritePageSetup(xml, sheet);
     if (!context.legacyDrawingId.empty()) {
         xml.Open("legacyDrawing");
         xml.Attr("r:id", context.legacyDrawingId);
         xml.Close();
     }
+    WriteTableParts(xml, context.tableIds);
     xml.Close();
     return xml.Take();
 }

@@ -82,5 +82,29 @@ TEST_F(XlsxPartialLoad, LoadRawTakesSheetAndRows) {
     EXPECT_EQ(book->GetSheet(1)->ReadNum(9, 0, nullptr), 9);
 }
 
+TEST(XlsxPartialLoadLinks, ASkippedSheetKeepsItsHyperlinksThroughASave) {
+    TempDir dir;
+    const std::u16string path = ToUtf16(dir.File("links.xlsx"));
+    {
+        BookPtr book = NewXlsxBook();
+        ISheetT* first = book->AddSheet(u"First", nullptr);
+        book->AddSheet(u"Second", nullptr);
+        first->AddHyperlink(u"https://example.com/a", 0, 0, 0, 1);
+        first->AddHyperlink(u"#Second!B2", 2, 2, 0, 0);
+        ASSERT_TRUE(book->Save(path.c_str(), false)) << book->ErrorMessage();
+    }
+    {
+        BookPtr book = NewXlsxBook();
+        ASSERT_TRUE(book->LoadSheet(path.c_str(), 1, u"")) << book->ErrorMessage();
+        ASSERT_TRUE(book->Save(path.c_str(), false)) << book->ErrorMessage();
+    }
+    BookPtr book = NewXlsxBook();
+    ASSERT_TRUE(book->Load(path.c_str(), u"")) << book->ErrorMessage();
+    ISheetT* first = book->GetSheet(0);
+    ASSERT_EQ(first->HyperlinkSize(), 2);
+    EXPECT_EQ(Utf8(first->Hyperlink(0, nullptr, nullptr, nullptr, nullptr)), "https://example.com/a");
+    EXPECT_EQ(Utf8(first->Hyperlink(1, nullptr, nullptr, nullptr, nullptr)), "#Second!B2");
+}
+
 }  // namespace
 }  // namespace kit::xlsx::testing

@@ -22,4 +22,7 @@ std::span<const FunctionEntry> ConstantRows();          // QT_k_, hidden
 // QT_Sheet_: columns, rows, merges, groups, clearing, insertion and removal
 std::span<const FunctionEntry> SheetGridRows();
 
+// QT_Sheet_: named ranges, hyperlinks, tables and cell addresses
+std::span<const FunctionEntry> SheetNameAndLinkRows();
+
 }  // namespace hq

@@ -201,6 +201,35 @@ class ISheetT {
     virtual void SetTopLeftView(int32_t row, int32_t col) = 0;
     virtual void SetTabColor(kit::Color color) = 0;
     virtual void SetTabColor(int32_t red, int32_t green, int32_t blue) = 0;
+    // Named ranges, hyperlinks, tables and cell addresses (the rules and choices are in the README).
+    // Scope ids: -2 undefined (a new name goes to the workbook; a lookup tries this sheet's own scope,
+    // then the workbook's), -1 the workbook, 0 and up a sheet's index. A name that a file defines as
+    // anything but one area of one sheet lists -1 for its bounds and GetNamedRange refuses it.
+    virtual bool GetNamedRange(const char16_t* name, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                               int32_t* colLast, int32_t scopeId, bool* hidden) = 0;
+    virtual bool SetNamedRange(const char16_t* name, int32_t rowFirst, int32_t rowLast, int32_t colFirst,
+                               int32_t colLast, int32_t scopeId, bool hidden) = 0;
+    virtual bool DelNamedRange(const char16_t* name, int32_t scopeId) = 0;
+    // Every name of the workbook but the reserved ones, in definition order; scopeId tells its scope.
+    virtual int32_t NamedRangeSize() = 0;
+    virtual const char16_t* NamedRange(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                                       int32_t* colLast, int32_t* scopeId, bool* hidden) = 0;
+    // Hyperlinks over ranges, in order; "#" starts a place in the workbook, anything else is a target
+    // outside it (at most 2079 characters).
+    virtual int32_t HyperlinkSize() = 0;
+    virtual const char16_t* Hyperlink(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                                      int32_t* colLast) = 0;
+    virtual bool DelHyperlink(int32_t index) = 0;
+    virtual void AddHyperlink(const char16_t* hyperlink, int32_t rowFirst, int32_t rowLast, int32_t colFirst,
+                              int32_t colLast) = 0;
+    // A1 addresses over the workbook's grid, "$" marking absolute parts.
+    virtual void AddrToRowCol(const char16_t* addr, int32_t* row, int32_t* col, bool* rowRelative,
+                              bool* colRelative) = 0;
+    virtual const char16_t* RowColToAddr(int32_t row, int32_t col, bool rowRelative, bool colRelative) = 0;
+    // Tables that a loaded file defines, in file order.
+    virtual int32_t TableSize() = 0;
+    virtual const char16_t* Table(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
+                                  int32_t* colLast, int32_t* headerRowCount, int32_t* totalsRowCount) = 0;
 
   protected:
     virtual ~ISheetT() = default;

@@ -43,6 +43,7 @@ const std::map<std::string, std::vector<const char*>>& PrefixesByFamily() {
         {"sheet cells", {"QT_Sheet_"}},
         {"sheet grid", {"QT_Sheet_"}},
         {"sheet page setup and view", {"QT_Sheet_"}},
+        {"sheet names, links, tables and addresses", {"QT_Sheet_"}},
         {"format", {"QT_Format_"}},
         {"font", {"QT_Font_"}},
         {"constant", {"QT_k_"}},

@@ -1,19 +1,12 @@
-#include "xlsx/workbook_print_names.h"
+// The print area and titles as reserved defined names: their definitions made and parsed.
+#include "model/print_names.h"
 
-#include <pugixml.hpp>
-
-#include <string>
 #include <vector>
 
-#include "formula/sheet_names.h"
-#include "model/book.h"
+#include "formula/formula.h"
 #include "model/cell_ref.h"
-#include "model/sheet.h"
-#include "model/text_codec.h"
-#include "xlsx/xml_reading.h"
-#include "xlsx/xml_writer.h"
 
-namespace kit::xlsx {
+namespace kit {
 
 namespace {
 
@@ -30,13 +23,13 @@ std::u16string Prefix(std::u16string_view sheetName) {
 }
 
 // Splits at commas outside quoted sheet names.
-std::vector<std::string_view> Pieces(std::string_view text) {
-    std::vector<std::string_view> pieces;
+std::vector<std::u16string_view> Pieces(std::u16string_view text) {
+    std::vector<std::u16string_view> pieces;
     bool quoted = false;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\'') quoted = !quoted;
-        if (text[i] == ',' && !quoted) {
+        if (text[i] == u'\'') quoted = !quoted;
+        if (text[i] == u',' && !quoted) {
             pieces.push_back(text.substr(start, i - start));
             start = i + 1;
         }
@@ -45,24 +38,32 @@ std::vector<std::string_view> Pieces(std::string_view text) {
     return pieces;
 }
 
-// "$A$1:$C$9" (or one cell), "$1:$3" (whole rows) or "$A:$B" (whole columns), without the sheet.
+// "$A$1:$C$9" (or one cell), "$1:$3" (whole rows) or "$A:$B" (whole columns), after the sheet.
 struct ParsedRange {
     enum Kind { Cells, Rows, Cols } kind = Cells;
     CellRange range;
 };
 
+// A row number 1..kMaxRows, digits only.
 std::optional<int32_t> RowNumber(std::string_view text) {
-    std::optional<int64_t> row = ParseInt(text);
-    if (!row || *row < 1 || *row > kMaxRows) return std::nullopt;
-    return static_cast<int32_t>(*row - 1);
+    if (text.empty() || text.size() > 7) return std::nullopt;
+    int64_t row = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        row = row * 10 + (c - '0');
+    }
+    if (row < 1 || row > kMaxRows) return std::nullopt;
+    return static_cast<int32_t>(row - 1);
 }
 
-std::optional<ParsedRange> ParseRange(std::string_view piece) {
-    const size_t bang = piece.rfind('!');
-    if (bang == std::string_view::npos) return std::nullopt;
+std::optional<ParsedRange> ParseRange(std::u16string_view piece) {
+    const size_t bang = piece.rfind(u'!');
+    if (bang == std::u16string_view::npos) return std::nullopt;
     std::string bare;
-    for (char c : piece.substr(bang + 1))
-        if (c != '$') bare += c;
+    for (char16_t c : piece.substr(bang + 1)) {
+        if (c > 0x7F) return std::nullopt;
+        if (c != u'$') bare += static_cast<char>(c);
+    }
     const size_t colon = bare.find(':');
     const std::string first = bare.substr(0, colon);
     const std::string last = colon == std::string::npos ? first : bare.substr(colon + 1);
@@ -92,14 +93,34 @@ std::optional<ParsedRange> ParseRange(std::string_view piece) {
     return parsed;
 }
 
+bool InGrid(const SheetPrintRanges& ranges, GridLimits grid) {
+    const auto spanFits = [](const std::optional<LineSpan>& span, uint32_t limit) {
+        return !span || span->last < limit;
+    };
+    if (ranges.area && (ranges.area->rowLast >= grid.rows || ranges.area->colLast >= grid.columns))
+        return false;
+    return spanFits(ranges.repeatRows, grid.rows) && spanFits(ranges.repeatCols, grid.columns);
+}
+
+void StoreOne(DefinedNames& names, const Sheet& sheet, ReservedName kind, bool wanted,
+              std::u16string definition) {
+    if (!wanted) {
+        names.RemoveReserved(sheet, kind);
+        return;
+    }
+    const DefinedName* existing = names.FindReserved(sheet, kind);
+    const bool hidden = existing && existing->hidden;
+    names.SetReserved(sheet, kind, std::move(definition), hidden);
+}
+
 }  // namespace
 
-std::u16string PrintAreaText(std::u16string_view sheetName, const CellRange& area) {
+std::u16string PrintAreaDefinition(std::u16string_view sheetName, const CellRange& area) {
     return Prefix(sheetName) +
            Ascii(AbsoluteCell(area.rowFirst, area.colFirst) + ":" + AbsoluteCell(area.rowLast, area.colLast));
 }
 
-std::u16string PrintTitlesText(std::u16string_view sheetName, const SheetPrintRanges& ranges) {
+std::u16string PrintTitlesDefinition(std::u16string_view sheetName, const SheetPrintRanges& ranges) {
     std::u16string text;
     if (ranges.repeatCols) {
         text +=
@@ -114,9 +135,10 @@ std::u16string PrintTitlesText(std::u16string_view sheetName, const SheetPrintRa
     return text;
 }
 
-bool ParsePrintNameText(std::string_view text, bool titles, SheetPrintRanges& ranges) {
+bool ParsePrintDefinition(std::u16string_view definition, bool titles, GridLimits grid,
+                          SheetPrintRanges& ranges) {
     SheetPrintRanges parsed = ranges;
-    for (std::string_view piece : Pieces(text)) {
+    for (std::u16string_view piece : Pieces(definition)) {
         std::optional<ParsedRange> range = ParseRange(piece);
         if (!range) return false;
         if (!titles) {
@@ -130,55 +152,31 @@ bool ParsePrintNameText(std::string_view text, bool titles, SheetPrintRanges& ra
             return false;
         }
     }
+    if (!InGrid(parsed, grid)) return false;
     ranges = parsed;
     return true;
 }
 
-void WritePrintNames(XmlWriter& xml, const Book& book) {
-    bool opened = false;
-    const auto name = [&](const char* reserved, size_t index, const std::u16string& text) {
-        if (!opened) xml.Open("definedNames");
-        opened = true;
-        xml.Open("definedName");
-        xml.Attr("name", reserved);
-        xml.Attr("localSheetId", static_cast<int64_t>(index));
-        xml.Text(std::u16string_view(text));
-        xml.Close();
-    };
-    // Names in the order spreadsheet programs sort them: by name, then by sheet.
-    for (size_t i = 0; i < book.sheets().size(); ++i) {
-        const Sheet& sheet = *book.sheets()[i];
-        if (sheet.content().printRanges.area)
-            name("_xlnm.Print_Area", i, PrintAreaText(sheet.name(), *sheet.content().printRanges.area));
-    }
-    for (size_t i = 0; i < book.sheets().size(); ++i) {
-        const Sheet& sheet = *book.sheets()[i];
-        const SheetPrintRanges& ranges = sheet.content().printRanges;
-        if (ranges.repeatRows || ranges.repeatCols)
-            name("_xlnm.Print_Titles", i, PrintTitlesText(sheet.name(), ranges));
-    }
-    if (opened) xml.Close();
+SheetPrintRanges PrintRangesOf(const DefinedNames& names, const Sheet& sheet, GridLimits grid) {
+    SheetPrintRanges ranges;
+    if (const DefinedName* area = names.FindReserved(sheet, ReservedName::PrintArea))
+        ParsePrintDefinition(area->definition, false, grid, ranges);
+    if (const DefinedName* titles = names.FindReserved(sheet, ReservedName::PrintTitles))
+        ParsePrintDefinition(titles->definition, true, grid, ranges);
+    return ranges;
 }
 
-void ReadPrintNames(const pugi::xml_node& workbook, Book& book) {
-    const GridLimits grid = book.limits();
-    for (pugi::xml_node node : Children(Child(workbook, "definedNames"), "definedName")) {
-        const std::string_view name = Attribute(node, "name").value();
-        const bool area = name == "_xlnm.Print_Area";
-        if (!area && name != "_xlnm.Print_Titles") continue;
-        std::optional<int64_t> index = AttrInt(node, "localSheetId");
-        if (!index || *index < 0 || static_cast<uint64_t>(*index) >= book.sheets().size()) continue;
-        Sheet& sheet = *book.sheets()[static_cast<size_t>(*index)];
-        SheetPrintRanges ranges = sheet.content().printRanges;
-        if (!ParsePrintNameText(node.child_value(), !area, ranges)) continue;
-        const auto inGrid = [&](const std::optional<LineSpan>& span, uint32_t limit) {
-            return !span || span->last < limit;
-        };
-        if (ranges.area && (ranges.area->rowLast >= grid.rows || ranges.area->colLast >= grid.columns))
-            continue;
-        if (!inGrid(ranges.repeatRows, grid.rows) || !inGrid(ranges.repeatCols, grid.columns)) continue;
-        sheet.content().printRanges = ranges;
-    }
+void StorePrintArea(DefinedNames& names, const Sheet& sheet, std::u16string_view sheetName,
+                    const SheetPrintRanges& ranges) {
+    StoreOne(names, sheet, ReservedName::PrintArea, ranges.area.has_value(),
+             ranges.area ? PrintAreaDefinition(sheetName, *ranges.area) : std::u16string());
 }
 
-}  // namespace kit::xlsx
+void StorePrintTitles(DefinedNames& names, const Sheet& sheet, std::u16string_view sheetName,
+                      const SheetPrintRanges& ranges) {
+    const bool titles = ranges.repeatRows || ranges.repeatCols;
+    StoreOne(names, sheet, ReservedName::PrintTitles, titles,
+             titles ? PrintTitlesDefinition(sheetName, ranges) : std::u16string());
+}
+
+}  // namespace kit
