@@ -22,4 +22,8 @@ std::span<const FunctionEntry> ConstantRows();          // QT_k_, hidden
 // QT_Sheet_: columns, rows, merges, groups, clearing, insertion and removal
 std::span<const FunctionEntry> SheetGridRows();
 
+// Pictures: QT_Book_ adding and returning them, QT_Sheet_ placing them
+std::span<const FunctionEntry> BookPictureRows();
+std::span<const FunctionEntry> SheetPictureRows();
+
 }  // namespace hq
