@@ -17,6 +17,8 @@ constexpr FunctionFamily kFamilies[] = {
     {"book formats and settings", BookFormatAndSettingRows},
     {"sheet cells", SheetCellRows},
     {"sheet grid", SheetGridRows},
+    {"book pictures", BookPictureRows},
+    {"sheet pictures", SheetPictureRows},
     {"sheet page setup and view", SheetPageAndViewRows},
     {"sheet names, links, tables and addresses", SheetNameAndLinkRows},
     {"format", FormatRows},

@@ -117,6 +117,7 @@ void Book::AdoptContent(Book& loaded) {
     settings_.date1904 = loaded.settings_.date1904;
     settings_.isTemplate = loaded.settings_.isTemplate;
     saveRefusal_ = std::move(loaded.saveRefusal_);
+    pictures_ = std::move(loaded.pictures_);
 
     loaded.sheets_.clear();
     loaded.active_ = 0;

@@ -19,6 +19,7 @@
 #include "model/defined_names.h"
 #include "model/file_kind.h"
 #include "model/file_operations.h"
+#include "model/pictures.h"
 #include "model/shared_strings.h"
 #include "model/style_tables.h"
 
@@ -95,6 +96,13 @@ class Book final : public IBookT {
     void SetTemplate(bool tmpl) override;
     bool SetLocale(const char* locale) override;
 
+    // IBookT: pictures (book_pictures.cpp).
+    int32_t PictureSize() override;
+    kit::PictureType GetPicture(int32_t index, const uint8_t** data, uint32_t* size) override;
+    int32_t AddPicture(const char16_t* filename) override;
+    int32_t AddPicture2(const uint8_t* data, uint32_t size) override;
+    int32_t AddPictureAsLink(const char16_t* filename, bool insert) override;
+
     // IBookT: error message and end (book.cpp).
     const char* ErrorMessage() const override { return error_.c_str(); }
     void Release() override;
@@ -137,6 +145,8 @@ class Book final : public IBookT {
     const DefinedNames& names() const { return names_; }
     // The index of a sheet of this workbook, -1 for none.
     int32_t SheetIndexOf(const Sheet* sheet) const;
+    BookPictures& pictures() { return pictures_; }
+    const BookPictures& pictures() const { return pictures_; }
     BookSettings& settings() { return settings_; }
     const BookSettings& settings() const { return settings_; }
 
@@ -185,6 +195,7 @@ class Book final : public IBookT {
     SharedStrings strings_;
     StyleTables styles_;
     BookSettings settings_;
+    BookPictures pictures_;
     std::string saveRefusal_;
     DefinedNames names_;
     // Objects handed out and since detached, alive until Release.

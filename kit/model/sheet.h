@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kit/sheet.h"
 #include "model/cell_store.h"
 #include "model/hyperlinks.h"
 #include "model/page_setup.h"
+#include "model/picture_placement.h"
 #include "model/sheet_grid.h"
 #include "model/sheet_protection.h"
 #include "model/sheet_view.h"
@@ -34,6 +36,7 @@ struct SheetContent {
     // Hyperlinks and tables (sheet_names_links.cpp).
     Hyperlinks hyperlinks;
     Tables tables;
+    std::vector<PicturePlacement> pictures;  // sheet_pictures.cpp
 };
 
 class Sheet final : public ISheetT {
@@ -229,6 +232,24 @@ class Sheet final : public ISheetT {
     int32_t TableSize() override;
     const char16_t* Table(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
                           int32_t* colLast, int32_t* headerRowCount, int32_t* totalsRowCount) override;
+
+    // ISheetT: pictures placed on the sheet (sheet_pictures.cpp).
+    int32_t PictureSize() override;
+    int32_t GetPicture(int32_t index, int32_t* rowTop, int32_t* colLeft, int32_t* rowBottom,
+                       int32_t* colRight, int32_t* width, int32_t* height, int32_t* offsetX,
+                       int32_t* offsetY) override;
+    void SetPicture(int32_t row, int32_t col, int32_t pictureId, double scale, int32_t offsetX,
+                    int32_t offsetY, kit::Position position) override;
+    void SetPicture2(int32_t row, int32_t col, int32_t pictureId, int32_t width, int32_t height,
+                     int32_t offsetX, int32_t offsetY, kit::Position position) override;
+    // The pixels a column and a row take on screen (0 when hidden).
+    int64_t ColumnPixels(uint32_t col) const;
+    int64_t RowPixels(uint32_t row) const;
+    // Where each placement ends on the rows' or columns' axis: taken before rows or columns are inserted
+    // or removed, and given back to MovePictures after, which moves and sizes the placements as their
+    // position says.
+    std::vector<GridPoint> PictureEnds(bool rows) const;
+    void MovePictures(bool rows, uint32_t first, int32_t count, const std::vector<GridPoint>& ends);
 
     // Gives the columns waiting for an automatic width the width of their widest cell text in the
     // auto-fit area (auto_fit.cpp); codecs call it (through Book::ResolveAutoFitWidths) before they write.

@@ -67,6 +67,7 @@ bool Sheet::EditGrid(bool rows, int32_t first, int32_t last, bool insert, bool u
     }
     const int32_t signedCount = insert ? static_cast<int32_t>(count) : -static_cast<int32_t>(count);
     book_->ShiftFormulas(*this, rows, first, signedCount);
+    const std::vector<GridPoint> pictureEnds = PictureEnds(rows);
 
     const auto lastIndex = static_cast<uint32_t>(last);
     SheetGrid& grid = content_.grid;
@@ -87,6 +88,7 @@ bool Sheet::EditGrid(bool rows, int32_t first, int32_t last, bool insert, bool u
         grid.columns.Remove(at, lastIndex);
         grid.merges.RemoveCols(at, lastIndex);
     }
+    MovePictures(rows, at, signedCount, pictureEnds);
     ShiftPageBreaks(rows ? content_.page.rowBreaks : content_.page.colBreaks, first, signedCount, limit);
     // Hyperlinks and tables belong to the cells they cover.
     if (insert) {

@@ -24,5 +24,8 @@ std::span<const FunctionEntry> SheetGridRows();
 
 // QT_Sheet_: named ranges, hyperlinks, tables and cell addresses
 std::span<const FunctionEntry> SheetNameAndLinkRows();
+// Pictures: QT_Book_ adding and returning them, QT_Sheet_ placing them
+std::span<const FunctionEntry> BookPictureRows();
+std::span<const FunctionEntry> SheetPictureRows();
 
 }  // namespace hq

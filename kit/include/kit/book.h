@@ -81,6 +81,17 @@ class IBookT {
     virtual void SetTemplate(bool tmpl) = 0;
     virtual bool SetLocale(const char* locale) = 0;
 
+    // Pictures, counted from 0 in the order they were added; the format is told by the bytes (PNG, JPEG,
+    // GIF, BMP, WMF, EMF, TIFF, PICT). The Add operations answer the new picture's id, or -1 when
+    // refused. AddPictureAsLink keeps the path as a link; with insert the file's bytes are embedded too.
+    // GetPicture answers the picture's type (kit::PictureType; 2 for GIF, Error when refused) with its
+    // bytes, which stay owned by the workbook.
+    virtual int32_t PictureSize() = 0;
+    virtual kit::PictureType GetPicture(int32_t index, const uint8_t** data, uint32_t* size) = 0;
+    virtual int32_t AddPicture(const char16_t* filename) = 0;
+    virtual int32_t AddPicture2(const uint8_t* data, uint32_t size) = 0;
+    virtual int32_t AddPictureAsLink(const char16_t* filename, bool insert) = 0;
+
     // "ok" after a successful operation, otherwise why the last operation failed.
     virtual const char* ErrorMessage() const = 0;
     // Destroys the workbook and every object it handed out.

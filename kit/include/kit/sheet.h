@@ -231,6 +231,20 @@ class ISheetT {
     virtual const char16_t* Table(int32_t index, int32_t* rowFirst, int32_t* rowLast, int32_t* colFirst,
                                   int32_t* colLast, int32_t* headerRowCount, int32_t* totalsRowCount) = 0;
 
+    // Pictures placed on the sheet, counted from 0. A placement shows a workbook picture (by its id)
+    // with its top left corner in cell (row, col) moved by offsets in pixels. Sizes are pixels at 96 DPI:
+    // SetPicture scales the picture's natural size (1.0 keeps it), SetPicture2 gives width and height
+    // (-1 keeps the natural one). GetPicture answers the picture id (-1 when refused) and the cells the
+    // picture covers. Position says how the picture follows inserted and removed rows and columns.
+    virtual int32_t PictureSize() = 0;
+    virtual int32_t GetPicture(int32_t index, int32_t* rowTop, int32_t* colLeft, int32_t* rowBottom,
+                               int32_t* colRight, int32_t* width, int32_t* height, int32_t* offsetX,
+                               int32_t* offsetY) = 0;
+    virtual void SetPicture(int32_t row, int32_t col, int32_t pictureId, double scale, int32_t offsetX,
+                            int32_t offsetY, kit::Position position) = 0;
+    virtual void SetPicture2(int32_t row, int32_t col, int32_t pictureId, int32_t width, int32_t height,
+                             int32_t offsetX, int32_t offsetY, kit::Position position) = 0;
+
   protected:
     virtual ~ISheetT() = default;
 };

@@ -58,6 +58,14 @@ class FakeBook : public kit::IBookT {
     bool IsTemplate() override { return false; }
     void SetTemplate(bool) override {}
     bool SetLocale(const char*) override { return false; }
+    // Pictures.
+    int32_t PictureSize() override { return 0; }
+    kit::PictureType GetPicture(int32_t, const uint8_t**, uint32_t*) override {
+        return kit::PictureType::Error;
+    }
+    int32_t AddPicture(const char16_t*) override { return -1; }
+    int32_t AddPicture2(const uint8_t*, uint32_t) override { return -1; }
+    int32_t AddPictureAsLink(const char16_t*, bool) override { return -1; }
 
   private:
     const char* message_;

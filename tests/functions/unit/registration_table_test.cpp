@@ -42,6 +42,8 @@ const std::map<std::string, std::vector<const char*>>& PrefixesByFamily() {
         {"book formats and settings", {"QT_Book_"}},
         {"sheet cells", {"QT_Sheet_"}},
         {"sheet grid", {"QT_Sheet_"}},
+        {"book pictures", {"QT_Book_"}},
+        {"sheet pictures", {"QT_Sheet_"}},
         {"sheet page setup and view", {"QT_Sheet_"}},
         {"sheet names, links, tables and addresses", {"QT_Sheet_"}},
         {"format", {"QT_Format_"}},
