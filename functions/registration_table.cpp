@@ -20,6 +20,8 @@ constexpr FunctionFamily kFamilies[] = {
     {"sheet page setup and view", SheetPageAndViewRows},
     {"format", FormatRows},
     {"font", FontRows},
+    {"sheet filters", SheetFilterRows},
+    {"auto-filter and filter column", FilterRows},
     {"constant", ConstantRows},
 };
 

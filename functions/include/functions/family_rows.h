@@ -22,4 +22,8 @@ std::span<const FunctionEntry> ConstantRows();          // QT_k_, hidden
 // QT_Sheet_: columns, rows, merges, groups, clearing, insertion and removal
 std::span<const FunctionEntry> SheetGridRows();
 
+// QT_Sheet_: auto-filter, data validation, ignored errors; QT_AutoFilter_ and QT_FilterColumn_
+std::span<const FunctionEntry> SheetFilterRows();
+std::span<const FunctionEntry> FilterRows();
+
 }  // namespace hq
