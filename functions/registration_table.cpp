@@ -23,6 +23,8 @@ constexpr FunctionFamily kFamilies[] = {
     {"sheet names, links, tables and addresses", SheetNameAndLinkRows},
     {"format", FormatRows},
     {"font", FontRows},
+    {"sheet filters", SheetFilterRows},
+    {"auto-filter and filter column", FilterRows},
     {"constant", ConstantRows},
 };
 

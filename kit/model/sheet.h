@@ -14,6 +14,7 @@
 #include "model/hyperlinks.h"
 #include "model/page_setup.h"
 #include "model/picture_placement.h"
+#include "model/sheet_filters.h"
 #include "model/sheet_grid.h"
 #include "model/sheet_protection.h"
 #include "model/sheet_view.h"
@@ -37,6 +38,8 @@ struct SheetContent {
     Hyperlinks hyperlinks;
     Tables tables;
     std::vector<PicturePlacement> pictures;  // sheet_pictures.cpp
+    // Auto-filter, data validations and ignored errors (sheet_filters.cpp).
+    SheetFilters filters;
 };
 
 class Sheet final : public ISheetT {
@@ -251,6 +254,27 @@ class Sheet final : public ISheetT {
     std::vector<GridPoint> PictureEnds(bool rows) const;
     void MovePictures(bool rows, uint32_t first, int32_t count, const std::vector<GridPoint>& ends);
 
+    // ISheetT: auto-filter, data validation and ignored errors (sheet_filters.cpp, filter_apply.cpp).
+    IAutoFilterT* AutoFilter() override;
+    void ApplyFilter() override;
+    void RemoveFilter() override;
+    bool AddIgnoredError(int32_t rowFirst, int32_t colFirst, int32_t rowLast, int32_t colLast,
+                         kit::IgnoredError iError) override;
+    void AddDataValidation(kit::ValidationType type, kit::ValidationOp op, int32_t rowFirst, int32_t rowLast,
+                           int32_t colFirst, int32_t colLast, const char16_t* value1, const char16_t* value2,
+                           bool allowBlank, bool hideDropDown, bool showInputMessage, bool showErrorMessage,
+                           const char16_t* promptTitle, const char16_t* prompt, const char16_t* errorTitle,
+                           const char16_t* error, kit::ValidationErrStyle errorStyle) override;
+    void AddDataValidationDouble(kit::ValidationType type, kit::ValidationOp op, int32_t rowFirst,
+                                 int32_t rowLast, int32_t colFirst, int32_t colLast, double value1,
+                                 double value2, bool allowBlank, bool hideDropDown, bool showInputMessage,
+                                 bool showErrorMessage, const char16_t* promptTitle, const char16_t* prompt,
+                                 const char16_t* errorTitle, const char16_t* error,
+                                 kit::ValidationErrStyle errorStyle) override;
+    void RemoveDataValidations() override;
+    // Checks a range (bounds inclusive, not inverted) against the grid; sets the message when not.
+    bool CheckRange(int32_t rowFirst, int32_t rowLast, int32_t colFirst, int32_t colLast);
+
     // Gives the columns waiting for an automatic width the width of their widest cell text in the
     // auto-fit area (auto_fit.cpp); codecs call it (through Book::ResolveAutoFitWidths) before they write.
     void ResolveAutoFitWidths();
@@ -319,6 +343,8 @@ class Sheet final : public ISheetT {
     const char* detachedReason_ = nullptr;
     SheetContent content_;
     std::shared_ptr<SkippedContent> skipped_;
+    // The auto-filter objects handed out; they outlive the content they view.
+    AutoFilterObjects autoFilterObjects_;
 };
 
 }  // namespace kit

@@ -27,5 +27,8 @@ std::span<const FunctionEntry> SheetNameAndLinkRows();
 // Pictures: QT_Book_ adding and returning them, QT_Sheet_ placing them
 std::span<const FunctionEntry> BookPictureRows();
 std::span<const FunctionEntry> SheetPictureRows();
+// QT_Sheet_: auto-filter, data validation, ignored errors; QT_AutoFilter_ and QT_FilterColumn_
+std::span<const FunctionEntry> SheetFilterRows();
+std::span<const FunctionEntry> FilterRows();
 
 }  // namespace hq

@@ -9,6 +9,7 @@
 namespace kit {
 
 class IFormatT;
+class IAutoFilterT;
 
 class ISheetT {
   public:
@@ -244,6 +245,32 @@ class ISheetT {
                             int32_t offsetY, kit::Position position) = 0;
     virtual void SetPicture2(int32_t row, int32_t col, int32_t pictureId, int32_t width, int32_t height,
                              int32_t offsetX, int32_t offsetY, kit::Position position) = 0;
+
+    // Auto-filter, data validation and ignored errors. AutoFilter gives the sheet's auto-filter (made
+    // over the used range, or A1 on an empty sheet, when the sheet has none); ApplyFilter hides the rows of
+    // its range that fail its column filters and shows the others; RemoveFilter shows them again and drops
+    // the auto-filter. Validation ranges are rowFirst..rowLast, colFirst..colLast; a list's value1 is its
+    // items separated by commas (at most 255 characters), or "=" and a formula or reference. Titles hold at
+    // most 32 characters, messages at most 255. Unknown types, operators, styles and flags are refused.
+    virtual IAutoFilterT* AutoFilter() = 0;
+    virtual void ApplyFilter() = 0;
+    virtual void RemoveFilter() = 0;
+    virtual bool AddIgnoredError(int32_t rowFirst, int32_t colFirst, int32_t rowLast, int32_t colLast,
+                                 kit::IgnoredError iError) = 0;
+    virtual void AddDataValidation(kit::ValidationType type, kit::ValidationOp op, int32_t rowFirst,
+                                   int32_t rowLast, int32_t colFirst, int32_t colLast, const char16_t* value1,
+                                   const char16_t* value2, bool allowBlank, bool hideDropDown,
+                                   bool showInputMessage, bool showErrorMessage, const char16_t* promptTitle,
+                                   const char16_t* prompt, const char16_t* errorTitle, const char16_t* error,
+                                   kit::ValidationErrStyle errorStyle) = 0;
+    virtual void AddDataValidationDouble(kit::ValidationType type, kit::ValidationOp op, int32_t rowFirst,
+                                         int32_t rowLast, int32_t colFirst, int32_t colLast, double value1,
+                                         double value2, bool allowBlank, bool hideDropDown,
+                                         bool showInputMessage, bool showErrorMessage,
+                                         const char16_t* promptTitle, const char16_t* prompt,
+                                         const char16_t* errorTitle, const char16_t* error,
+                                         kit::ValidationErrStyle errorStyle) = 0;
+    virtual void RemoveDataValidations() = 0;
 
   protected:
     virtual ~ISheetT() = default;

@@ -48,6 +48,8 @@ const std::map<std::string, std::vector<const char*>>& PrefixesByFamily() {
         {"sheet names, links, tables and addresses", {"QT_Sheet_"}},
         {"format", {"QT_Format_"}},
         {"font", {"QT_Font_"}},
+        {"sheet filters", {"QT_Sheet_"}},
+        {"auto-filter and filter column", {"QT_AutoFilter_", "QT_FilterColumn_"}},
         {"constant", {"QT_k_"}},
     };
     return prefixes;
