@@ -88,7 +88,7 @@ PartRelationships& PackageBuilder::RelationshipsOf(std::string_view sourcePart) 
     return found->second;
 }
 
-std::vector<ZipEntry> PackageBuilder::TakeEntries() {
+void PackageBuilder::EmitEntries(const EntrySink& sink) {
     ContentTypes types;
     for (const auto& [extension, type] : defaultTypes_) types.defaults[extension] = type;
     for (const Part& part : parts_) {
@@ -97,23 +97,34 @@ std::vector<ZipEntry> PackageBuilder::TakeEntries() {
             types.overrides.emplace_back("/" + part.name, part.contentType);
     }
 
-    std::vector<ZipEntry> entries;
-    entries.reserve(2 + 2 * parts_.size());
-    entries.push_back({"[Content_Types].xml", WriteContentTypes(types)});
-    auto addRelationships = [&](const std::string& source) {
+    sink("[Content_Types].xml", WriteContentTypes(types));
+    auto emitRelationships = [&](const std::string& source) {
         const auto rels = relationships_.find(source);
         if (rels != relationships_.end() && !rels->second.all().empty())
-            entries.push_back({RelsPartName(source), WriteRelationships(rels->second.all())});
+            sink(RelsPartName(source), WriteRelationships(rels->second.all()));
     };
-    addRelationships("");
+    emitRelationships("");
     for (Part& part : parts_) {
-        entries.push_back({part.name, std::move(part.data)});
-        addRelationships(part.name);
+        sink(part.name, std::move(part.data));
+        emitRelationships(part.name);
     }
     parts_.clear();
     partNames_.clear();
     relationships_.clear();
+}
+
+std::vector<ZipEntry> PackageBuilder::TakeEntries() {
+    std::vector<ZipEntry> entries;
+    entries.reserve(2 + 2 * parts_.size());
+    EmitEntries([&](std::string name, std::string data) {
+        entries.push_back({std::move(name), std::move(data)});
+    });
     return entries;
+}
+
+void PackageBuilder::WriteTo(ZipWriter& zip) {
+    // Each entry's data is owned by the call, so it is freed as soon as it is compressed.
+    EmitEntries([&](std::string name, std::string data) { zip.AddEntry(name, data); });
 }
 
 }  // namespace kit::xlsx

@@ -10,6 +10,7 @@
 // relationship ids from rId1 per source part, in the order they are asked for.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "xlsx/relationships_part.h"
 #include "xlsx/zip_archive.h"
+#include "xlsx/zip_writer.h"
 
 namespace kit::xlsx {
 
@@ -62,8 +64,15 @@ class PackageBuilder {
     // The package's entries: [Content_Types].xml, the package relationships, then every part in the
     // order added, each followed by its relationships part when it has relationships.
     std::vector<ZipEntry> TakeEntries();
+    // Writes the same entries in the same order to `zip`, each part's data released once written, so
+    // the package is never held twice. The builder is empty afterwards; Finish() is the caller's.
+    void WriteTo(ZipWriter& zip);
 
   private:
+    using EntrySink = std::function<void(std::string name, std::string data)>;
+    // Hands every entry, in package order, to `sink` and empties the builder.
+    void EmitEntries(const EntrySink& sink);
+
     struct Part {
         std::string name;
         std::string contentType;

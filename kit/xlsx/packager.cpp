@@ -17,7 +17,8 @@
 #include "xlsx/workbook_settings.h"
 #include "xlsx/worksheet_part.h"
 #include "xlsx/xml_writer.h"
-#include "xlsx/zip_archive.h"
+#include "xlsx/zip_sink.h"
+#include "xlsx/zip_writer.h"
 
 namespace kit::xlsx {
 
@@ -122,7 +123,11 @@ std::vector<uint8_t> WritePackage(const Book& book) {
         workbookRels.Add(rel::kSharedStrings, "xl/sharedStrings.xml");
         package.AddPart("xl/sharedStrings.xml", ctype::kSharedStrings, strings.Write());
     }
-    return WriteZip(package.TakeEntries());
+    MemorySink sink;
+    ZipWriter zip(sink);
+    package.WriteTo(zip);
+    zip.Finish();
+    return sink.Take();
 }
 
 }  // namespace kit::xlsx

@@ -12,6 +12,7 @@
 #include "model/sheet.h"
 #include "model/text_codec.h"
 #include "xlsx/cell_errors.h"
+#include "xlsx/number_text.h"
 #include "xlsx/package_error.h"
 #include "xlsx/rich_text.h"
 #include "xlsx/shared_strings_part.h"
@@ -66,6 +67,8 @@ class CellMarkup {
     }
     void AddInt(int64_t value) { end_ = WriteInt(end_, value); }
     void AddDouble(double value) { end_ = WriteDouble(end_, value); }
+    // A cell's number: the same text as AddDouble, with a quick way for whole numbers and short decimals.
+    void AddNumber(double value) { end_ = WriteNumberText(end_, value); }
     // Hands what was put together to the writer and starts over.
     void FlushTo(XmlWriter& xml) {
         xml.Raw(std::string_view(buffer_, static_cast<size_t>(end_ - buffer_)));
@@ -122,7 +125,7 @@ void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cel
         markup.Add("<v>");
         switch (cell.kind) {
             case CellKind::Number:
-                markup.AddDouble(cell.value.number);
+                markup.AddNumber(cell.value.number);
                 break;
             case CellKind::String:
                 if (formula) {

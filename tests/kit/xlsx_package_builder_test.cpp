@@ -11,6 +11,8 @@
 #include "xlsx/package_builder.h"
 #include "xlsx/package_error.h"
 #include "xlsx/relationships_part.h"
+#include "xlsx/zip_sink.h"
+#include "xlsx/zip_writer.h"
 #include "xlsx_test_support.h"
 
 namespace kit::xlsx::testing {
@@ -103,6 +105,46 @@ TEST(PackageBuilder, EntriesCarryTheirTypesAndRelationshipsBesideThem) {
     ASSERT_EQ(rels.size(), 1u);
     EXPECT_EQ(ResolveTarget("xl/workbook.xml", rels[0].target).value_or(""), "xl/worksheets/sheet1.xml");
     EXPECT_EQ(ParseRelationships(data["_rels/.rels"], "_rels/.rels")[0].target, "xl/workbook.xml");
+}
+
+// A small package with relationships on the package, on one part and (empty) on another.
+void FillSamplePackage(PackageBuilder& package) {
+    package.RelationshipsOf("").Add(rel::kOfficeDocument, "xl/workbook.xml");
+    package.RelationshipsOf("xl/workbook.xml").Add(rel::kWorksheet, "xl/worksheets/sheet1.xml");
+    package.RelationshipsOf("xl/styles.xml");
+    package.AddPart("xl/workbook.xml", ctype::kWorkbook, "<workbook/>");
+    package.AddPart("xl/styles.xml", ctype::kStyles, std::string((3 << 20) + 17, 's'));
+    package.AddPart("xl/worksheets/sheet1.xml", ctype::kWorksheet, "<worksheet/>");
+}
+
+// Written through the streaming ZIP writer, the package holds the same entries, in the same order and
+// with the same bytes, as the builder's entry list; the builder is left empty.
+TEST(PackageBuilder, WritesTheSameEntriesInOrderThroughTheZipWriter) {
+    PackageBuilder listed;
+    FillSamplePackage(listed);
+    const std::vector<ZipEntry> entries = listed.TakeEntries();
+
+    PackageBuilder streamed;
+    FillSamplePackage(streamed);
+    MemorySink sink;
+    ZipWriter zip(sink);
+    streamed.WriteTo(zip);
+    zip.Finish();
+    ASSERT_EQ(zip.entryCount(), entries.size());
+
+    ZipReader reader(sink.bytes());
+    std::vector<std::string> expectedNames;
+    for (const ZipEntry& entry : entries) {
+        expectedNames.push_back(entry.name);
+        EXPECT_EQ(reader.Read(entry.name).value_or("(missing)"), entry.data) << entry.name;
+    }
+    EXPECT_EQ(reader.Names(), expectedNames);
+
+    // The parts went out with the first write: a second one has only the content types left.
+    MemorySink againSink;
+    ZipWriter again(againSink);
+    streamed.WriteTo(again);
+    EXPECT_EQ(again.entryCount(), 1u);
 }
 
 // Sheets without comments take no comment part numbers: the comments of the second and third sheets are
