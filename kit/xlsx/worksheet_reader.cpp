@@ -18,6 +18,7 @@
 #include "xlsx/cell_values.h"
 #include "xlsx/package_error.h"
 #include "xlsx/shared_strings_part.h"
+#include "xlsx/worksheet_filter.h"
 #include "xlsx/worksheet_grid.h"
 #include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_pull_parser.h"
@@ -127,6 +128,12 @@ class WorksheetReader {
                 ReadMergedRanges(parser_, merges_);
             } else if (name == "hyperlinks") {
                 ReadHyperlinks(parser_, context_.hyperlinks);
+            } else if (name == "autoFilter") {
+                ReadAutoFilter(parser_, sheet_);
+            } else if (name == "dataValidations") {
+                ReadDataValidations(parser_, sheet_);
+            } else if (name == "ignoredErrors") {
+                ReadIgnoredErrors(parser_, sheet_);
             } else if (name == "tableParts") {
                 ReadTableParts(parser_, context_.tableRelIds);
             } else {

@@ -16,6 +16,7 @@
 #include "xlsx/package_error.h"
 #include "xlsx/rich_text.h"
 #include "xlsx/shared_strings_part.h"
+#include "xlsx/worksheet_filter.h"
 #include "xlsx/worksheet_formulas.h"
 #include "xlsx/worksheet_grid.h"
 #include "xlsx/worksheet_page_view.h"
@@ -229,9 +230,12 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
     WriteSheetData(xml, sheet, context.strings);
     xml.Close();
     WriteSheetProtection(xml, sheet);
+    WriteAutoFilter(xml, sheet);
     WriteMergedRanges(xml, sheet);
+    WriteDataValidations(xml, sheet);
     WriteHyperlinks(xml, sheet, context.hyperlinkIds);
     WritePageSetup(xml, sheet);
+    WriteIgnoredErrors(xml, sheet);
     if (!context.legacyDrawingId.empty()) {
         xml.Open("legacyDrawing");
         xml.Attr("r:id", context.legacyDrawingId);
