@@ -229,6 +229,11 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
     WriteMergedRanges(xml, sheet);
     WriteHyperlinks(xml, sheet, context.hyperlinkIds);
     WritePageSetup(xml, sheet);
+    if (!context.drawingId.empty()) {
+        xml.Open("drawing");
+        xml.Attr("r:id", context.drawingId);
+        xml.Close();
+    }
     if (!context.legacyDrawingId.empty()) {
         xml.Open("legacyDrawing");
         xml.Attr("r:id", context.legacyDrawingId);
