@@ -168,6 +168,7 @@ class Unpackager {
         ReadWorksheet(*zip_.Read(part), part, scratch, context);
         ReadSheetComments(part, scratch, context.firstRow, context.lastRow);
         ReadSheetLinksAndTables(part, scratch, context);
+        ReadSheetPictures(part, scratch);
         content = std::move(scratch.content());
     }
 

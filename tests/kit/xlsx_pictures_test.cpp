@@ -94,6 +94,23 @@ TEST(XlsxPictures, RoundTripKeepsPicturesAndPlacements) {
     EXPECT_EQ(Utf8(loaded->GetSheet(1)->ReadComment(0, 0)), "a note");
 }
 
+// A sheet that a partial load skips keeps its pictures when the book is saved again.
+TEST(XlsxPictures, PartialLoadKeepsThePicturesOfSkippedSheets) {
+    BookPtr book = BookWithPictures();
+    const uint8_t* saved = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(book->SaveRaw(&saved, &size)) << book->ErrorMessage();
+    BookPtr partial = NewXlsxBook();
+    ASSERT_TRUE(partial->LoadRaw(saved, size, 1, -1, -1)) << partial->ErrorMessage();
+    const uint8_t* resaved = nullptr;
+    ASSERT_TRUE(partial->SaveRaw(&resaved, &size)) << partial->ErrorMessage();
+    BookPtr loaded = NewXlsxBook();
+    ASSERT_TRUE(loaded->LoadRaw(resaved, size, -1, -1, -1)) << loaded->ErrorMessage();
+    EXPECT_EQ(loaded->PictureSize(), 3);
+    EXPECT_EQ(Placements(*loaded, 0).size(), 3u);
+    EXPECT_EQ(Placements(*loaded, 1).size(), 2u);
+}
+
 TEST(XlsxPictures, OpenpyxlFindsEachEmbeddedPictureAtItsCell) {
     TempDir dir;
     BookPtr book = BookWithPictures();
