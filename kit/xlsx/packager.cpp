@@ -1,5 +1,6 @@
 #include "xlsx/packager.h"
 
+#include <map>
 #include <string>
 
 #include "model/book.h"
@@ -8,6 +9,7 @@
 #include "xlsx/comments_part.h"
 #include "xlsx/content_types_part.h"
 #include "xlsx/doc_props_part.h"
+#include "xlsx/drawing_part.h"
 #include "xlsx/package_builder.h"
 #include "xlsx/relationships_part.h"
 #include "xlsx/shared_strings_part.h"
@@ -30,14 +32,15 @@ constexpr const char* kWorkbookPart = "xl/workbook.xml";
 class SheetParts {
   public:
     SheetParts(PackageBuilder& package, const std::string& sheetPart, uint32_t& nextShapeBlock,
-               uint32_t& nextTableId)
+               uint32_t& nextTableId, std::map<int32_t, std::string>& mediaParts)
         : package_(package),
           sheetPart_(sheetPart),
           nextShapeBlock_(nextShapeBlock),
-          nextTableId_(nextTableId) {}
+          nextTableId_(nextTableId),
+          mediaParts_(mediaParts) {}
 
     void Add(const Sheet& sheet, SharedStringsCollector& strings, bool selected) {
-        WorksheetWriteContext context{strings, selected, std::string(), {}, {}};
+        WorksheetWriteContext context{strings, selected, std::string(), {}, {}, std::string()};
         const CellStore& cells = sheet.cells();
         const bool hasComments = !cells.comments().empty();
         std::string commentsPart, drawingPart;
@@ -49,7 +52,9 @@ class SheetParts {
             context.legacyDrawingId = rels.Add(rel::kVmlDrawing, drawingPart);
         }
         std::vector<std::string> tableParts = AddLinkAndTableRelationships(sheet, context);
+        const std::string drawingXml = AddPictureDrawing(sheet, context);
         package_.AddPart(sheetPart_, ctype::kWorksheet, WriteWorksheet(sheet, context));
+        if (!drawingXml.empty()) package_.AddPart(drawingPart_, ctype::kDrawing, drawingXml);
         for (size_t i = 0; i < tableParts.size(); ++i)
             package_.AddPart(tableParts[i], ctype::kTable,
                              WriteTable(sheet.content().tables[i], nextTableId_++));
@@ -81,10 +86,47 @@ class SheetParts {
         return tableParts;
     }
 
+    // The drawing part of the sheet's pictures with its relationships, and the media part of each
+    // embedded picture the first time a sheet shows it; gives the drawing's XML ("" without pictures).
+    std::string AddPictureDrawing(const Sheet& sheet, WorksheetWriteContext& context) {
+        const std::vector<PicturePlacement>& placements = sheet.content().pictures;
+        if (placements.empty()) return std::string();
+        const std::string drawingPart = package_.NewPartName("xl/drawings/drawing", ".xml");
+        context.drawingId = package_.RelationshipsOf(sheetPart_).Add(rel::kDrawing, drawingPart);
+        PartRelationships& rels = package_.RelationshipsOf(drawingPart);
+        std::map<int32_t, DrawingPictureRef> refOfPicture;
+        std::vector<DrawingPictureRef> refs;
+        for (const PicturePlacement& placed : placements) {
+            auto [it, added] = refOfPicture.try_emplace(placed.pictureId);
+            if (added) it->second = AddPictureRelationship(sheet, placed.pictureId, rels);
+            refs.push_back(it->second);
+        }
+        drawingPart_ = drawingPart;
+        return WriteDrawing(sheet, refs);
+    }
+
+    DrawingPictureRef AddPictureRelationship(const Sheet& sheet, int32_t pictureId, PartRelationships& rels) {
+        const Picture* picture = sheet.book().pictures().Find(pictureId);
+        if (!picture || !picture->embedded())
+            return {rels.AddExternal(rel::kImage, picture ? ToUtf8(picture->linkPath) : std::string()),
+                    false};
+        auto [it, added] = mediaParts_.try_emplace(pictureId);
+        if (added) {
+            const PictureFormat& format = picture->info.format;
+            it->second = package_.NewPartName("xl/media/image", std::string(".") + format.extension);
+            package_.AddDefaultType(format.extension, format.contentType);
+            package_.AddPart(it->second, format.contentType,
+                             std::string(picture->bytes->begin(), picture->bytes->end()));
+        }
+        return {rels.Add(rel::kImage, it->second), true};
+    }
+
     PackageBuilder& package_;
     const std::string& sheetPart_;
     uint32_t& nextShapeBlock_;
-    uint32_t& nextTableId_;  // table ids are unique in the workbook
+    uint32_t& nextTableId_;                       // table ids are unique in the workbook
+    std::map<int32_t, std::string>& mediaParts_;  // picture id -> media part, shared by all sheets
+    std::string drawingPart_;                     // the sheet's drawing part, named before it is written
 };
 
 }  // namespace
@@ -115,8 +157,9 @@ std::vector<uint8_t> WritePackage(const Book& book) {
     SharedStringsCollector strings(book.strings());
     uint32_t nextShapeBlock = 1;
     uint32_t nextTableId = 1;
+    std::map<int32_t, std::string> mediaParts;
     for (size_t i = 0; i < sheets.size(); ++i) {
-        SheetParts(package, sheetParts[i], nextShapeBlock, nextTableId)
+        SheetParts(package, sheetParts[i], nextShapeBlock, nextTableId, mediaParts)
             .Add(*sheets[i], strings, static_cast<int32_t>(i) == book.activeSheetIndex());
     }
     if (!strings.empty()) {

@@ -1,6 +1,7 @@
 #include "xlsx/unpackager.h"
 
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,11 +9,15 @@
 
 #include "model/book.h"
 #include "model/message_text.h"
+#include "model/picture_types.h"
+#include "model/pictures.h"
 #include "model/sheet.h"
 #include "model/skipped_content.h"
+#include "model/text_codec.h"
 #include "xlsx/comments_part.h"
 #include "xlsx/content_types_part.h"
 #include "xlsx/defined_names_part.h"
+#include "xlsx/drawing_part.h"
 #include "xlsx/hyperlinks_part.h"
 #include "xlsx/package_error.h"
 #include "xlsx/relationships_part.h"
@@ -100,6 +105,7 @@ class Unpackager {
             ReadWorksheet(*zip_.Read(*part), *part, sheet, context);
             ReadSheetComments(*part, sheet, context.firstRow, context.lastRow);
             ReadSheetLinksAndTables(*part, sheet, context);
+            ReadSheetPictures(*part, sheet);
             if (options_.firstRow > 0 || options_.lastRow >= 0) {
                 KeepSkippedRows(*part, sheet, context);
             }
@@ -162,6 +168,7 @@ class Unpackager {
         ReadWorksheet(*zip_.Read(part), part, scratch, context);
         ReadSheetComments(part, scratch, context.firstRow, context.lastRow);
         ReadSheetLinksAndTables(part, scratch, context);
+        ReadSheetPictures(part, scratch);
         content = std::move(scratch.content());
     }
 
@@ -225,7 +232,66 @@ class Unpackager {
         }
     }
 
+    // The pictures of the sheet's drawing part. A media part that several anchors (or sheets) show
+    // becomes one workbook picture; a picture whose bytes are of no known format is left out.
+    void ReadSheetPictures(const std::string& sheetPart, Sheet& sheet) {
+        std::vector<Relationship> sheetRels = ReadRels(sheetPart);
+        std::optional<std::string> drawing = RelatedPart(sheetPart, sheetRels, "drawing");
+        if (!drawing) return;
+        std::vector<DrawingAnchorInFile> anchors = ReadDrawing(*zip_.Read(*drawing), *drawing, sheet);
+        if (anchors.empty()) return;
+        std::vector<Relationship> rels = ReadRels(*drawing);
+        for (DrawingAnchorInFile& anchor : anchors) {
+            const Relationship* rel = FindRelById(rels, anchor.ref.relId);
+            if (!rel) continue;
+            const int32_t id =
+                rel->external ? LinkedPicture(rel->target) : EmbeddedPicture(*drawing, rel->target);
+            if (id < 0) continue;
+            anchor.placement.pictureId = id;
+            sheet.content().pictures.push_back(anchor.placement);
+        }
+    }
+
+    int32_t EmbeddedPicture(const std::string& drawingPart, const std::string& target) {
+        std::optional<std::string> media = ResolveTarget(drawingPart, target);
+        if (!media) return -1;
+        if (auto known = pictureOfPart_.find(*media); known != pictureOfPart_.end()) return known->second;
+        std::optional<std::string> data = zip_.Read(*media);
+        int32_t id = -1;
+        if (data) {
+            Picture picture;
+            auto bytes = std::make_shared<std::vector<uint8_t>>(data->begin(), data->end());
+            std::string why;
+            if (DetectPicture(*bytes, &picture.info, &why)) {
+                picture.bytes = std::move(bytes);
+                id = book_.pictures().Append(std::move(picture));
+            }
+        }
+        pictureOfPart_.emplace(*media, id);
+        return id;
+    }
+
+    // A picture that names only an external file: its format is told by the file's extension.
+    int32_t LinkedPicture(const std::string& target) {
+        const std::string key = "link:" + target;
+        if (auto known = pictureOfPart_.find(key); known != pictureOfPart_.end()) return known->second;
+        const size_t dot = target.rfind('.');
+        std::string extension = dot == std::string::npos ? std::string() : target.substr(dot + 1);
+        for (char& c : extension)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        int32_t id = -1;
+        if (const PictureFormat* format = FormatOfExtension(extension); format && !target.empty()) {
+            Picture picture;
+            picture.info.format = *format;
+            picture.linkPath = ToUtf16(target);
+            id = book_.pictures().Append(std::move(picture));
+        }
+        pictureOfPart_.emplace(key, id);
+        return id;
+    }
+
     ZipReader zip_;
+    std::map<std::string, int32_t, std::less<>> pictureOfPart_;  // media part or "link:" target -> id
     const ReadOptions& options_;
     Book& book_;
 };

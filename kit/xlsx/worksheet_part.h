@@ -27,6 +27,8 @@ struct WorksheetWriteContext {
     // and of each table part.
     std::vector<std::string> hyperlinkIds;
     std::vector<std::string> tableIds;
+    // Pictures: relationship id of the sheet's drawing part, empty without pictures.
+    std::string drawingId;
 };
 
 std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context);

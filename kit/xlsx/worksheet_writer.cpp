@@ -236,6 +236,11 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
     WriteHyperlinks(xml, sheet, context.hyperlinkIds);
     WritePageSetup(xml, sheet);
     WriteIgnoredErrors(xml, sheet);
+    if (!context.drawingId.empty()) {
+        xml.Open("drawing");
+        xml.Attr("r:id", context.drawingId);
+        xml.Close();
+    }
     if (!context.legacyDrawingId.empty()) {
         xml.Open("legacyDrawing");
         xml.Attr("r:id", context.legacyDrawingId);
