@@ -85,4 +85,8 @@ inline constexpr uint16_t kBofBiff4 = 0x0409;
 inline constexpr uint16_t kColInfo = 0x007D;
 inline constexpr uint16_t kMergedCells = 0x00E5;
 
+// Hyperlinks of a sheet and their tooltips.
+inline constexpr uint16_t kHLink = 0x01B8;
+inline constexpr uint16_t kHLinkTooltip = 0x0800;
+
 }  // namespace kit::xls::rec

@@ -12,6 +12,7 @@
 #include "xls/formula_records.h"
 #include "xls/formula_tokens_bridge.h"
 #include "xls/grid_records.h"
+#include "xls/hlink_records.h"
 #include "xls/page_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
@@ -173,6 +174,7 @@ class SheetReader {
                 comments_.OnNote(record);
                 break;
             default:
+                if (links_.OnRecord(record)) break;
                 ReadPageOrViewRecord(record, sheet_);
                 grid_.OnRecord(record);
                 break;
@@ -313,6 +315,7 @@ class SheetReader {
     SheetReadContext& context_;
     GridRecordReader grid_;
     CommentCollector comments_;
+    HyperlinkReader links_{sheet_.content().hyperlinks};
     std::optional<uint64_t> pendingString_;  // the formula cell whose text the next STRING record holds
     std::vector<Deferred> deferred_;
     std::map<uint64_t, Shared> shared_;  // shared and array formulas by their first cell

@@ -7,6 +7,7 @@
 #include "xls/comment_geometry.h"
 #include "xls/comment_records.h"
 #include "xls/grid_records.h"
+#include "xls/hlink_records.h"
 #include "xls/page_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_writer.h"
@@ -94,6 +95,7 @@ class SheetWriter {
         WriteComments(sheet_.cells(), GridPixels(sheet_), context_.drawing, out_);
         WriteViewRecords(sheet_, context_.selected, out_);
         WriteMergedCells(sheet_, out_);
+        WriteHyperlinks(sheet_.content().hyperlinks, out_);
         Append(bytes_, rec::kEof, 0);
     }
 
