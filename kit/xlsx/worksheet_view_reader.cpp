@@ -9,6 +9,7 @@
 #include "model/colors.h"
 #include "model/sheet.h"
 #include "xlsx/pull_attributes.h"
+#include "xlsx/sheet_protection_attributes.h"
 #include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_pull_parser.h"
 #include "xlsx/xml_reading.h"
@@ -107,33 +108,6 @@ void ReadSheetViews(XmlPullParser& parser, Sheet& sheet) {
         });
     });
 }
-
-namespace {
-
-struct PermissionAttribute {
-    const char* name;
-    int32_t flag;
-    bool lockedByDefault;
-};
-constexpr PermissionAttribute kPermissions[] = {
-    {"objects", 1, false},
-    {"scenarios", 2, false},
-    {"formatCells", 4, true},
-    {"formatColumns", 8, true},
-    {"formatRows", 16, true},
-    {"insertColumns", 32, true},
-    {"insertRows", 64, true},
-    {"insertHyperlinks", 128, true},
-    {"deleteColumns", 256, true},
-    {"deleteRows", 512, true},
-    {"selectLockedCells", 1024, false},
-    {"sort", 2048, true},
-    {"autoFilter", 4096, true},
-    {"pivotTables", 8192, true},
-    {"selectUnlockedCells", 16384, false},
-};
-
-}  // namespace
 
 void ReadSheetProtection(XmlPullParser& parser, Sheet& sheet) {
     SheetProtection protection;

@@ -5,6 +5,7 @@
 #include "model/cell_ref.h"
 #include "model/colors.h"
 #include "model/sheet.h"
+#include "xlsx/sheet_protection_attributes.h"
 #include "xlsx/worksheet_page_view.h"
 #include "xlsx/xml_writer.h"
 
@@ -76,35 +77,6 @@ void WriteSheetViews(XmlWriter& xml, const Sheet& sheet, bool selected) {
     xml.Close();
     xml.Close();
 }
-
-namespace {
-
-// The permission attributes in the schema's order, each with its flag and the value the schema gives it
-// when absent (true: the action is locked).
-struct PermissionAttribute {
-    const char* name;
-    int32_t flag;
-    bool lockedByDefault;
-};
-constexpr PermissionAttribute kPermissions[] = {
-    {"objects", 1, false},
-    {"scenarios", 2, false},
-    {"formatCells", 4, true},
-    {"formatColumns", 8, true},
-    {"formatRows", 16, true},
-    {"insertColumns", 32, true},
-    {"insertRows", 64, true},
-    {"insertHyperlinks", 128, true},
-    {"deleteColumns", 256, true},
-    {"deleteRows", 512, true},
-    {"selectLockedCells", 1024, false},
-    {"sort", 2048, true},
-    {"autoFilter", 4096, true},
-    {"pivotTables", 8192, true},
-    {"selectUnlockedCells", 16384, false},
-};
-
-}  // namespace
 
 void WriteSheetProtection(XmlWriter& xml, const Sheet& sheet) {
     const SheetProtection& protection = sheet.content().protection;
