@@ -171,6 +171,42 @@ TEST(XlsNames, DefinitionTheFormatCannotHoldRefusesTheSaveNamingTheName) {
     }
 }
 
+// The data of the NAME record of `name` in a saved workbook: its text follows the 14 bytes of fixed
+// fields and the option byte.
+uint8_t* NameRecordData(std::vector<uint8_t>& bytes, const std::string& name) {
+    const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    if (at == bytes.end() || at - bytes.begin() < 15) return nullptr;
+    return &*at - 15;
+}
+
+TEST(XlsNames, UnreadableDefinitionOrScopeDoesNotStopTheLoad) {
+    BookPtr book = BookWithNames();
+    std::vector<uint8_t> bytes = Save(book.get());
+    uint8_t* rate = NameRecordData(bytes, "Rate");
+    uint8_t* elsewhere = NameRecordData(bytes, "Elsewhere");
+    ASSERT_TRUE(rate && elsewhere);
+    rate[15 + 4] = 0xFF;  // the first token of 0.07: a token code that does not exist
+    elsewhere[8] = 9;     // the scope: a ninth sheet the workbook does not have
+    BookPtr loaded = Load(bytes);
+    const std::vector<NameCase> read = ReadCases(loaded.get());
+    ASSERT_EQ(read.size(), std::size(kNames) - 1);
+    for (const NameCase& c : read) {
+        EXPECT_NE(Utf8(c.name), "Elsewhere");
+        if (Utf8(c.name) == "Rate") {
+            EXPECT_EQ(Utf8(c.definition), "#REF!");
+        }
+    }
+}
+
+TEST(XlsNames, TruncatedNameRecordIsRefusedAsDamaged) {
+    BookPtr book = BookWithNames();
+    std::vector<uint8_t> bytes = Save(book.get());
+    uint8_t* secret = NameRecordData(bytes, "Secret");
+    ASSERT_TRUE(secret);
+    secret[3] = 200;  // the name's length, past the end of the record
+    EXPECT_NE(LoadRefusal(bytes), "loaded");
+}
+
 TEST(XlsNames, NamesOfAFileLibreOfficeWroteLoad) {
     // fixtures/libreoffice-names.xls: made by scripts/make-name-fixtures from an openpyxl workbook that
     // LibreOffice converted; LibreOffice adds the built-in print area beside the names openpyxl wrote.
