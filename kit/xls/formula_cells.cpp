@@ -8,6 +8,7 @@
 #include "xls/formula_links.h"
 #include "xls/formula_records.h"
 #include "xls/formula_tokens_bridge.h"
+#include "xls/name_records.h"
 #include "xls/xls_error.h"
 
 namespace kit::xls {
@@ -33,8 +34,10 @@ std::vector<std::u16string> SheetNames(const Book& book) {
 
 FormulaCells::FormulaCells(const Book& book)
     : book_(book), links_(std::make_unique<FormulaLinks>(SheetNames(book))), tokens_(book.sheets().size()) {
+    AddBookNames(book, *links_);  // the names first: formulas count them from 1
     for (size_t i = 0; i < book.sheets().size(); ++i) {
         const Sheet& sheet = *book.sheets()[i];
+        links_->SetFormulaSheet(static_cast<int32_t>(i));
         sheet.cells().ForEachFormula([&](uint64_t key, std::u16string_view text) {
             std::string error;
             std::optional<FormulaTokens> tokens =

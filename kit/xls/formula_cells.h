@@ -1,6 +1,6 @@
-// The formulas of a workbook being written: every formula is turned into tokens before the globals are
-// written, so the EXTERNSHEET entries its 3-D references need are known; the sheets then write each
-// formula cell from those tokens.
+// The formulas of a workbook being written: the book's defined names and then every formula are turned
+// into tokens before the globals are written, so the EXTERNSHEET entries and NAME indexes they need are
+// known; the sheets then write each formula cell from those tokens.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,8 @@ class FormulaCells {
     explicit FormulaCells(const Book& book);
     ~FormulaCells();
 
-    // The SUPBOOK and EXTERNSHEET records when a formula refers to sheets.
+    // The SUPBOOK and EXTERNSHEET records when a name or formula refers to sheets, then the NAME records
+    // of the book's names and of the functions formulas call by name.
     void WriteLinks(RecordWriter& out) const;
     // The FORMULA (and STRING) record of the formula cell at (row, col) of sheet `sheet`.
     void Write(size_t sheet, uint32_t row, uint32_t col, uint16_t xf, RecordWriter& out) const;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "formula/sheet_names.h"
+#include "model/defined_names.h"
+#include "xls/name_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
 #include "xls/record_writer.h"
@@ -16,29 +19,32 @@ constexpr uint16_t kHiddenFunctionName = 0x000B;
 constexpr uint16_t kAddInReference = 0x3A01;
 constexpr uint16_t kNoSheet = 0xFFFE;
 constexpr uint16_t kDeletedSheet = 0xFFFF;
+constexpr size_t kMaxNames = 0xFFFF;
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-    auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char16_t x, char16_t y) { return fold(x) == fold(y); });
+// A sheet prefix as formulas write it, without its quotes: 'It''s' -> It's.
+std::u16string UnquotedSheet(std::u16string_view text) {
+    if (text.size() < 2 || text.front() != u'\'' || text.back() != u'\'') return std::u16string(text);
+    std::u16string out;
+    text = text.substr(1, text.size() - 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == u'\'' && i + 1 < text.size() && text[i + 1] == u'\'') ++i;
+    }
+    return out;
 }
-
-// The one-character codes of the built-in names (print area, print titles, ...).
-const char16_t* const kBuiltInNames[] = {
-    u"Consolidate_Area", u"Auto_Open",       u"Auto_Close",   u"Extract",        u"Database",
-    u"Criteria",         u"Print_Area",      u"Print_Titles", u"Recorder",       u"Data_Form",
-    u"Auto_Activate",    u"Auto_Deactivate", u"Sheet_Title",  u"_FilterDatabase"};
 
 }  // namespace
 
+int32_t LinkTables::SheetIndex(std::u16string_view name) const {
+    for (size_t i = 0; i < sheets_.size(); ++i) {
+        if (SameDefinedName(sheets_[i], name)) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 int32_t LinkTables::ExternSheetIndex(std::u16string_view firstSheet, std::u16string_view lastSheet) {
-    auto find = [&](std::u16string_view name) -> int32_t {
-        for (size_t i = 0; i < sheets_.size(); ++i) {
-            if (SameName(sheets_[i], name)) return static_cast<int32_t>(i);
-        }
-        return -1;
-    };
-    const int32_t first = find(firstSheet), last = find(lastSheet.empty() ? firstSheet : lastSheet);
+    const int32_t first = SheetIndex(firstSheet),
+                  last = SheetIndex(lastSheet.empty() ? firstSheet : lastSheet);
     if (first < 0 || last < 0) return -1;
     if (books_.empty()) books_.push_back(Book{true, {}});
     const ExternSheetEntry entry{0, static_cast<uint16_t>(std::min(first, last)),
@@ -69,14 +75,50 @@ std::u16string LinkTables::ExternSheetText(uint16_t index) const {
 }
 
 uint16_t LinkTables::NameIndex(std::u16string_view name) const {
-    for (size_t i = 0; i < names_.size() && i < 0xFFFF; ++i) {
-        if (SameName(names_[i], name)) return static_cast<uint16_t>(i + 1);
+    int32_t sheet = formulaSheet_;
+    bool prefixed = false;
+    if (const size_t bang = name.rfind(u'!'); bang != std::u16string_view::npos) {
+        sheet = SheetIndex(UnquotedSheet(name.substr(0, bang)));
+        if (sheet < 0) return 0;
+        name = name.substr(bang + 1);
+        prefixed = true;
     }
-    return 0;
+    auto find = [&](auto&& wanted) -> uint16_t {
+        for (size_t i = 0; i < names_.size() && i < kMaxNames; ++i) {
+            if (wanted(names_[i]) && SameDefinedName(names_[i].name, name))
+                return static_cast<uint16_t>(i + 1);
+        }
+        return 0;
+    };
+    // The sheet's own name first, then the workbook's, then (as older files call them) any.
+    if (sheet >= 0) {
+        if (uint16_t index = find([&](const LinkName& n) { return n.sheet == sheet + 1; })) return index;
+    }
+    if (uint16_t index = find([](const LinkName& n) { return n.sheet == 0; })) return index;
+    return prefixed ? 0 : find([](const LinkName&) { return true; });
 }
 
 std::u16string LinkTables::NameText(uint16_t index) const {
-    return index >= 1 && index <= names_.size() ? names_[index - 1] : std::u16string();
+    if (index < 1 || index > names_.size()) return {};
+    const LinkName& name = names_[index - 1];
+    if (name.sheet == 0 || name.sheet == formulaSheet_ + 1 || name.sheet > sheets_.size()) return name.name;
+    return formula::QuoteSheetName(sheets_[name.sheet - 1]) + u"!" + name.name;
+}
+
+uint16_t LinkTables::AddName(LinkName name) {
+    if (names_.size() >= kMaxNames) return 0;
+    names_.push_back(std::move(name));
+    return static_cast<uint16_t>(names_.size());
+}
+
+void LinkTables::SetNameTokens(uint16_t index, std::vector<uint8_t> rgce, std::vector<uint8_t> extra) {
+    if (index < 1 || index > names_.size()) return;
+    names_[index - 1].rgce = std::move(rgce);
+    names_[index - 1].extra = std::move(extra);
+}
+
+uint16_t LinkTables::AddHiddenName(std::u16string_view name) {
+    return AddName(LinkName{std::u16string(name), 0, kHiddenFunctionName, {}, {}});
 }
 
 void LinkTables::ReadSupBook(const Record& record) {
@@ -109,27 +151,11 @@ void LinkTables::ReadExternSheet(const Record& record) {
 }
 
 void LinkTables::ReadName(const Record& record) {
-    RecordCursor in(record, "a NAME record");
-    const uint16_t flags = in.U16();
-    in.U8();  // keyboard shortcut
-    const uint8_t length = in.U8();
-    in.Skip(2 + 2 + 2 + 4);  // formula size, reserved, sheet, menu/description/help/status lengths
-    const uint8_t options = in.U8();
-    std::u16string name = in.Chars(length, (options & 0x01) != 0);
-    if ((flags & 0x0020) && !name.empty() && name[0] < std::size(kBuiltInNames))
-        name = kBuiltInNames[name[0]];
-    names_.push_back(std::move(name));
-}
-
-uint16_t LinkTables::AddHiddenName(std::u16string_view name) {
-    if (names_.size() >= 0xFFFF) return 0;
-    names_.emplace_back(name);
-    hiddenNames_.emplace_back(name);
-    return static_cast<uint16_t>(names_.size());
+    if (names_.size() < kMaxNames) names_.push_back(ReadNameRecord(record));
 }
 
 void LinkTables::Write(RecordWriter& out) const {
-    if (entries_.empty() && hiddenNames_.empty()) return;
+    if (entries_.empty() && names_.empty()) return;
     out.Begin(rec::kSupBook);
     out.bytes().U16(static_cast<uint16_t>(sheets_.size()));
     out.bytes().U16(kSelfReference);
@@ -142,27 +168,7 @@ void LinkTables::Write(RecordWriter& out) const {
         out.bytes().U16(e.lastSheet);
     }
     out.End();
-    for (const std::u16string& name : hiddenNames_) {
-        // A hidden name of a macro function, without a formula, as spreadsheet programs write the
-        // functions BIFF8 has no number for.
-        out.Begin(rec::kName);
-        out.bytes().U16(kHiddenFunctionName);
-        out.bytes().U8(0);  // keyboard shortcut
-        out.bytes().U8(static_cast<uint8_t>(name.size()));
-        out.bytes().U16(0);  // formula size
-        out.bytes().U16(0);
-        out.bytes().U16(0);  // global, not a sheet's
-        out.bytes().U32(0);  // menu, description, help and status texts
-        const bool highByte = !FitsEightBits(name);
-        out.bytes().U8(highByte ? 1 : 0);
-        for (char16_t c : name) {
-            if (highByte)
-                out.bytes().U16(c);
-            else
-                out.bytes().U8(static_cast<uint8_t>(c));
-        }
-        out.End();
-    }
+    for (const LinkName& name : names_) WriteNameRecord(name, out);
 }
 
 }  // namespace kit::xls

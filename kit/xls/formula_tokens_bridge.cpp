@@ -42,14 +42,12 @@ class LinksContext final : public FormulaContext {
     bool writing_;
 };
 
-}  // namespace
-
-std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTables& links, bool r1c1,
-                                               uint32_t row, uint32_t col, std::string* error) {
+std::optional<FormulaTokens> Encode(std::u16string_view text, LinkTables& links, FormulaUse use, bool r1c1,
+                                    uint32_t row, uint32_t col, std::string* error) {
     LinksContext context(links, true);
     try {
-        EncodedFormula encoded = EncodeFormula(text, context, FormulaUse::Cell, r1c1,
-                                               static_cast<int32_t>(row), static_cast<int32_t>(col));
+        EncodedFormula encoded =
+            EncodeFormula(text, context, use, r1c1, static_cast<int32_t>(row), static_cast<int32_t>(col));
         return FormulaTokens{std::move(encoded.rgce), std::move(encoded.extra)};
     } catch (const std::bad_alloc&) {
         throw;
@@ -59,9 +57,8 @@ std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTab
     }
 }
 
-std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,
-                                                LinkTables& links, uint32_t row, uint32_t col,
-                                                std::string* error) {
+std::optional<std::u16string> Decode(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,
+                                     LinkTables& links, uint32_t row, uint32_t col, std::string* error) {
     LinksContext context(links, false);
     try {
         return DecodeFormula(rgce, extra, context, static_cast<int32_t>(row), static_cast<int32_t>(col));
@@ -71,6 +68,29 @@ std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, s
         *error = e.what();
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTables& links, bool r1c1,
+                                               uint32_t row, uint32_t col, std::string* error) {
+    return Encode(text, links, FormulaUse::Cell, r1c1, row, col, error);
+}
+
+std::optional<FormulaTokens> EncodeNameFormula(std::u16string_view text, LinkTables& links,
+                                               std::string* error) {
+    return Encode(text, links, FormulaUse::Name, false, 0, 0, error);
+}
+
+std::optional<std::u16string> DecodeNameFormula(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,
+                                                LinkTables& links, std::string* error) {
+    return Decode(rgce, extra, links, 0, 0, error);
+}
+
+std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,
+                                                LinkTables& links, uint32_t row, uint32_t col,
+                                                std::string* error) {
+    return Decode(rgce, extra, links, row, col, error);
 }
 
 #else
@@ -85,6 +105,17 @@ std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view, LinkTables&,
 
 std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t>, std::span<const uint8_t>,
                                                 LinkTables&, uint32_t, uint32_t, std::string* error) {
+    *error = "this build has no formula token support";
+    return std::nullopt;
+}
+
+std::optional<FormulaTokens> EncodeNameFormula(std::u16string_view, LinkTables&, std::string* error) {
+    *error = "this build has no formula token support";
+    return std::nullopt;
+}
+
+std::optional<std::u16string> DecodeNameFormula(std::span<const uint8_t>, std::span<const uint8_t>,
+                                                LinkTables&, std::string* error) {
     *error = "this build has no formula token support";
     return std::nullopt;
 }

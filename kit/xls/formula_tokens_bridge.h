@@ -27,4 +27,12 @@ std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, s
                                                 LinkTables& links, uint32_t row, uint32_t col,
                                                 std::string* error);
 
+// The tokens of a defined name's definition (references as the name formula keeps them, 3-D where they
+// name a sheet); nothing with *error set when the text cannot be stored.
+std::optional<FormulaTokens> EncodeNameFormula(std::u16string_view text, LinkTables& links,
+                                               std::string* error);
+// The text of a defined name's tokens; nothing with *error set when they cannot be read.
+std::optional<std::u16string> DecodeNameFormula(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,
+                                                LinkTables& links, std::string* error);
+
 }  // namespace kit::xls

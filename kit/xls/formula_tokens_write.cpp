@@ -108,12 +108,34 @@ class Encoder {
             Byte(ptg::kAttrVolatile);
             Word(0);
         }
+        // A name made of several areas ("Sheet1!$A:$B,Sheet1!$1:$2") goes inside tMemFunc, which
+        // holds the size of the union's tokens, as spreadsheet programs write print titles.
+        const bool memFunc = use_ == FormulaUse::Name && IsUnion(formula.root);
+        const size_t memFuncAt = out_.rgce.size();
+        if (memFunc) {
+            Byte(ptg::kMemFunc);
+            Word(0);
+        }
         // A cell's formula gives a value; a name or a validation list may give a reference.
         Emit(formula.root, use_ == FormulaUse::Cell ? TokenClass::Value : TokenClass::Reference);
+        if (memFunc) {
+            const size_t size = out_.rgce.size() - memFuncAt - 3;
+            if (size > 0xFFFF) Fail("union too long", formula.root);
+            out_.rgce[memFuncAt + 1] = static_cast<uint8_t>(size & 0xFF);
+            out_.rgce[memFuncAt + 2] = static_cast<uint8_t>(size >> 8);
+        }
         return std::move(out_);
     }
 
   private:
+    static bool IsUnion(const Node& node) {
+        if (node.kind != NodeKind::Operators) return false;
+        for (const formula::Joint& joint : node.joints) {
+            if (joint.op == Operator::Union) return true;
+        }
+        return false;
+    }
+
     void Byte(uint8_t value) { out_.rgce.push_back(value); }
     void Word(uint16_t value) {
         out_.rgce.push_back(static_cast<uint8_t>(value & 0xFF));

@@ -89,4 +89,9 @@ inline constexpr uint16_t kMergedCells = 0x00E5;
 inline constexpr uint16_t kHLink = 0x01B8;
 inline constexpr uint16_t kHLinkTooltip = 0x0800;
 
+// Defined names are kName with kExternSheet and kSupBook above. The sheet's tab colour and the
+// enhanced protection flags.
+inline constexpr uint16_t kSheetExt = 0x0862;
+inline constexpr uint16_t kFeatHeadr = 0x0867;
+
 }  // namespace kit::xls::rec

@@ -14,9 +14,11 @@
 #include "xls/grid_records.h"
 #include "xls/hlink_records.h"
 #include "xls/page_records.h"
+#include "xls/protection_feature_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
 #include "xls/rk_numbers.h"
+#include "xls/sheet_ext_records.h"
 #include "xls/xls_error.h"
 
 namespace kit::xls {
@@ -175,6 +177,8 @@ class SheetReader {
                 break;
             default:
                 if (links_.OnRecord(record)) break;
+                if (ReadSheetExt(record, context_.palette, sheet_) || ReadProtectionFeature(record, sheet_))
+                    break;
                 ReadPageOrViewRecord(record, sheet_);
                 grid_.OnRecord(record);
                 break;

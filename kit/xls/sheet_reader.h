@@ -16,6 +16,7 @@ class Sheet;
 
 namespace kit::xls {
 
+class FilePalette;
 class LinkTables;
 
 struct SheetReadContext {
@@ -24,6 +25,7 @@ struct SheetReadContext {
     std::vector<uint32_t>& sstToBook;        // SST index -> workbook text index, 0xFFFFFFFF until used
     const std::vector<uint32_t>& xfMap;      // file XF index -> workbook format index
     LinkTables& links;
+    const FilePalette* palette = nullptr;  // the file's colours, for the sheet's tab colour
     // Rows outside first..last (counted from 0, inclusive) are skipped.
     int32_t firstRow = 0;
     int32_t lastRow = std::numeric_limits<int32_t>::max();

@@ -9,10 +9,12 @@
 #include "xls/grid_records.h"
 #include "xls/hlink_records.h"
 #include "xls/page_records.h"
+#include "xls/protection_feature_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_writer.h"
 #include "xls/rk_numbers.h"
 #include "xls/shared_string_table.h"
+#include "xls/sheet_ext_records.h"
 #include "xls/xf_records.h"
 
 namespace kit::xls {
@@ -96,6 +98,8 @@ class SheetWriter {
         WriteViewRecords(sheet_, context_.selected, out_);
         WriteMergedCells(sheet_, out_);
         WriteHyperlinks(sheet_.content().hyperlinks, out_);
+        WriteSheetExt(sheet_, out_);
+        WriteProtectionFeature(sheet_, out_);
         Append(bytes_, rec::kEof, 0);
     }
 

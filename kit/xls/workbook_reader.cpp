@@ -17,6 +17,7 @@
 #include "xls/colors_in_file.h"
 #include "xls/font_records.h"
 #include "xls/formula_links.h"
+#include "xls/name_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
 #include "xls/shared_string_table.h"
@@ -104,6 +105,7 @@ class WorkbookReader {
         }
         if (!options_.infoOnly) BuildStyles();
         ReadSheets();
+        ReadBookNames(links_, book_);
         book_.SetActiveSheetIndex(globals_.activeTab < globals_.sheets.size() ? globals_.activeTab : 0);
     }
 
@@ -281,6 +283,8 @@ class WorkbookReader {
             if (entry.offset >= stream_.size())
                 ThrowDamaged("a sheet's offset lies past the end of the Workbook stream");
             SheetReadContext context{book_, globals_.sst, sstToBook, xfMap_, links_};
+            context.palette = &globals_.palette;
+            links_.SetFormulaSheet(static_cast<int32_t>(i));
             context.firstRow = options_.firstRow < 0 ? 0 : options_.firstRow;
             context.lastRow = options_.lastRow < 0 ? std::numeric_limits<int32_t>::max() : options_.lastRow;
             ReadSheet(stream_, entry.offset, sheet, context);

@@ -1,5 +1,5 @@
 // The page setup, printing, view and sheet property functions: every setter read back by its getter in
-// both kinds of workbook and, for XLSX, again after a save and a load; refused values leave the sheet as
+// both kinds of workbook and again after a save and a load of each; refused values leave the sheet as
 // it was; openpyxl reads our file with the same settings and the same protection hash.
 #include <cmath>
 #include <cstdio>
@@ -164,8 +164,8 @@ TEST_F(SheetPageView, EverySettingReadsBackInBothKindsOfWorkbookAndAfterSaveAndL
         // The page breaks are listed ascending whatever the order they were set in.
         EXPECT_EQ(Read("QT_Sheet_GetHorPageBreak", sheet, {1.0}), "12");
         EXPECT_EQ(Read("QT_Sheet_HeaderMargin", sheet, {}), "0.5");
-        if (!xlsx) continue;
-        const double loaded = SavedAndLoaded(book, ScratchPath("settings.xlsx"));
+        const double loaded = SavedAndLoaded(book, ScratchPath(xlsx ? "settings.xlsx" : "settings.xls"),
+                                             xlsx ? kXlsxKind : kXlsKind);
         const double back = OkNumber("QT_Book_GetSheet", {Num(loaded), Num(1)});
         ExpectSettings(back, "after save and load");
         EXPECT_EQ(Read("QT_Sheet_Footer", back, {}), "&L&F &A&RPrinted &T");
