@@ -16,6 +16,7 @@ namespace kit::xls {
 
 class RecordWriter;
 class FormulaLinks;
+class LinkTables;
 
 class FormulaCells {
   public:
@@ -24,6 +25,9 @@ class FormulaCells {
     explicit FormulaCells(const Book& book);
     ~FormulaCells();
 
+    // The links the formulas resolve against; other formulas of the workbook (validations) add theirs
+    // before the globals are written.
+    LinkTables& links() const;
     // The SUPBOOK and EXTERNSHEET records when a formula refers to sheets.
     void WriteLinks(RecordWriter& out) const;
     // The FORMULA (and STRING) record of the formula cell at (row, col) of sheet `sheet`.

@@ -42,14 +42,12 @@ class LinksContext final : public FormulaContext {
     bool writing_;
 };
 
-}  // namespace
-
-std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTables& links, bool r1c1,
-                                               uint32_t row, uint32_t col, std::string* error) {
+std::optional<FormulaTokens> Encode(std::u16string_view text, LinkTables& links, FormulaUse use, bool r1c1,
+                                    uint32_t row, uint32_t col, std::string* error) {
     LinksContext context(links, true);
     try {
-        EncodedFormula encoded = EncodeFormula(text, context, FormulaUse::Cell, r1c1,
-                                               static_cast<int32_t>(row), static_cast<int32_t>(col));
+        EncodedFormula encoded =
+            EncodeFormula(text, context, use, r1c1, static_cast<int32_t>(row), static_cast<int32_t>(col));
         return FormulaTokens{std::move(encoded.rgce), std::move(encoded.extra)};
     } catch (const std::bad_alloc&) {
         throw;
@@ -57,6 +55,18 @@ std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTab
         *error = e.what();
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTables& links, bool r1c1,
+                                               uint32_t row, uint32_t col, std::string* error) {
+    return Encode(text, links, FormulaUse::Cell, r1c1, row, col, error);
+}
+
+std::optional<FormulaTokens> EncodeValidationFormula(std::u16string_view text, LinkTables& links,
+                                                     uint32_t row, uint32_t col, std::string* error) {
+    return Encode(text, links, FormulaUse::Validation, false, row, col, error);
 }
 
 std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,
@@ -79,6 +89,12 @@ std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, s
 // workbook with formulas refuses to save, and formula cells read keep their cached values.
 std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view, LinkTables&, bool, uint32_t, uint32_t,
                                                std::string* error) {
+    *error = "this build has no formula token support";
+    return std::nullopt;
+}
+
+std::optional<FormulaTokens> EncodeValidationFormula(std::u16string_view, LinkTables&, uint32_t, uint32_t,
+                                                     std::string* error) {
     *error = "this build has no formula token support";
     return std::nullopt;
 }

@@ -89,4 +89,11 @@ inline constexpr uint16_t kMergedCells = 0x00E5;
 inline constexpr uint16_t kHLink = 0x01B8;
 inline constexpr uint16_t kHLinkTooltip = 0x0800;
 
+// Auto-filters and data validations of a sheet.
+inline constexpr uint16_t kFilterMode = 0x009B;
+inline constexpr uint16_t kAutoFilterInfo = 0x009D;
+inline constexpr uint16_t kAutoFilter = 0x009E;
+inline constexpr uint16_t kDval = 0x01B2;
+inline constexpr uint16_t kDv = 0x01BE;
+
 }  // namespace kit::xls::rec
