@@ -35,12 +35,21 @@ void Check(IBookT& book, const char* what) {
     }
 }
 
+// Each rule takes the next of a cycle of flags, message texts and error styles.
 void Validation(IBookT& book, ISheetT& sheet, ValidationType type, ValidationOp op, int32_t rowFirst,
                 int32_t rowLast, int32_t colFirst, int32_t colLast, const char16_t* value1,
                 const char16_t* value2) {
-    sheet.AddDataValidation(type, op, rowFirst, rowLast, colFirst, colLast, value1, value2, true, false, true,
-                            true, u"Title", u"Prompt", u"Error title", u"Error text",
-                            ValidationErrStyle::Stop);
+    static int next = 0;
+    const int n = next++;
+    const ValidationErrStyle styles[] = {ValidationErrStyle::Stop, ValidationErrStyle::Warning,
+                                         ValidationErrStyle::Information};
+    const bool texts = n % 2 == 0;
+    // LibreOffice shows no input message without a prompt text, so every rule that shows one has it.
+    const bool prompt = n % 5 != 2;
+    sheet.AddDataValidation(type, op, rowFirst, rowLast, colFirst, colLast, value1, value2, n % 3 != 1,
+                            n % 4 == 1, prompt, n % 3 != 2, prompt && texts ? u"Title" : u"",
+                            prompt ? u"Prompt \u00e4" : u"", texts ? u"Error title" : u"",
+                            texts ? u"Error text" : u"", styles[n % 3]);
     Check(book, "a validation");
 }
 

@@ -53,6 +53,21 @@ std::string ValidationLine(const DataValidation& rule) {
            (rule.formula2.empty() ? "-" : Utf8(rule.formula2.c_str()));
 }
 
+std::string TextOrDash(const std::u16string& text) {
+    return text.empty() ? "-" : Utf8(text.c_str());
+}
+
+std::string MessagesLine(const DataValidation& rule) {
+    static const char* const kStyles[] = {"stop", "warning", "information"};
+    auto flag = [](bool value) { return std::string(value ? "1" : "0"); };
+    // LibreOffice shows no input message without a text to show, whatever the file's flag says.
+    const bool input = rule.showInputMessage && !(rule.promptTitle.empty() && rule.prompt.empty());
+    return "messages\t" + RangeText(rule.range) + "\t" + flag(rule.allowBlank) + "\t" +
+           flag(rule.hideDropDown) + "\t" + flag(input) + "\t" + flag(rule.showErrorMessage) + "\t" +
+           kStyles[static_cast<int>(rule.errorStyle)] + "\t" + TextOrDash(rule.promptTitle) + "\t" +
+           TextOrDash(rule.prompt) + "\t" + TextOrDash(rule.errorTitle) + "\t" + TextOrDash(rule.error);
+}
+
 // LibreOffice keeps conditions "equals TEXT" joined by "or" as a list of values, so our custom filter of
 // that kind is compared as one.
 bool PlainEquals(const FilterColumnData& column) {
@@ -127,27 +142,31 @@ std::vector<std::string> FilterColumnLines(const std::vector<uint8_t>& file) {
     return lines;
 }
 
-std::vector<std::string> OurValidationLines(IBookT* book) {
+std::vector<std::string> OurValidationLines(IBookT* book, const std::string& kind) {
     std::vector<std::string> lines;
     for (const DataValidation& rule : static_cast<Sheet&>(*book->GetSheet(0)).content().filters.validations)
-        lines.push_back(ValidationLine(rule));
+        lines.push_back(kind == "validation" ? ValidationLine(rule) : MessagesLine(rule));
     return lines;
 }
 
 TEST(XlsFilterAgreement, OurValidationsReadAsLibreOfficeReadThem) {
     const std::vector<uint8_t> file = ReadBytes(kFixtures + "filters-validations.xls");
     BookPtr book = Load(file);
-    const std::vector<std::string> expected = FixtureLines("filters-validations", "validation");
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(OurValidationLines(book.get()), expected);
+    for (const std::string kind : {"validation", "messages"}) {
+        const std::vector<std::string> expected = FixtureLines("filters-validations", kind);
+        ASSERT_FALSE(expected.empty()) << kind;
+        EXPECT_EQ(OurValidationLines(book.get(), kind), expected);
+    }
 }
 
 TEST(XlsFilterAgreement, LibreOfficesFileReadsWithItsFiltersAndValidations) {
     const std::vector<uint8_t> file = ReadBytes(kFixtures + "filters-from-openpyxl.xls");
     BookPtr book = Load(file);
-    const std::vector<std::string> validations = FixtureLines("filters-from-openpyxl", "validation");
-    ASSERT_FALSE(validations.empty());
-    EXPECT_EQ(OurValidationLines(book.get()), validations);
+    for (const std::string kind : {"validation", "messages"}) {
+        const std::vector<std::string> expected = FixtureLines("filters-from-openpyxl", kind);
+        ASSERT_FALSE(expected.empty()) << kind;
+        EXPECT_EQ(OurValidationLines(book.get(), kind), expected);
+    }
     const std::vector<std::string> columns = FixtureLines("filters-from-openpyxl", "column");
     ASSERT_FALSE(columns.empty());
     EXPECT_EQ(FilterColumnLines(file), columns);
