@@ -78,7 +78,8 @@ void WriteFiltersAndValidations(const std::filesystem::path& path) {
     filter->Column(0)->AddFilter(u"East");
     filter->Column(1)->SetTop10(5, false, false);
     filter->Column(2)->SetCustomFilter(Operator::GreaterThanOrEqual, u"3", Operator::LessThan, u"20", true);
-    filter->Column(3)->SetCustomFilter(Operator::Equal, u"a*", Operator::NotEqual, u"cd", false);
+    // LibreOffice keeps no two conditions joined by "or" (it drops the column), so the sample has one.
+    filter->Column(3)->SetCustomFilter(Operator::Equal, u"a*", Operator::Equal, nullptr, false);
     Check(*book, "the auto-filter");
 
     Validation(*book, *sheet, ValidationType::Whole, ValidationOp::Between, 1, 5, 5, 5, u"1", u"10");

@@ -59,20 +59,6 @@ std::optional<kit::Operator> ModelOperator(uint8_t file) {
     return std::nullopt;
 }
 
-std::optional<double> NumberOf(const std::u16string& text) {
-    if (text.empty() || text.size() > 64) return std::nullopt;
-    std::string ascii;
-    for (char16_t c : text) {
-        if (c > 0x7F) return std::nullopt;
-        ascii += static_cast<char>(c);
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::u16string NumberText(double value) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
@@ -151,15 +137,10 @@ class ColumnEncoder {
             out.Zeros(8);
             return;
         }
-        if (std::optional<double> number = NumberOf(condition.value)) {
-            out.U8(kNumber);
-            out.U8(FileOperator(condition.op));
-            out.F64(*number);
-            return;
-        }
         if (condition.value.size() > kMaxConditionText)
             Refuse("a filter text holds at most 255 characters; one of " +
                    std::to_string(condition.value.size()) + " was given");
+        // Numbers go as texts too, as LibreOffice writes them: it reads no number condition back.
         out.U8(kString);
         out.U8(FileOperator(condition.op));
         out.U32(0);

@@ -1,7 +1,8 @@
 // Our reader agrees with LibreOffice on the auto-filters and data validations of XLS files.
 // scripts/libreoffice-xls-filters-check recorded in fixtures/libreoffice two files with what LibreOffice
 // read from them (NAME.filters.txt, one fact a line): our own sample, written by our codec, and a file that
-// LibreOffice itself wrote from an openpyxl workbook. Our reading of each must give the same facts.
+// LibreOffice itself wrote from an openpyxl workbook. Our reading of each must give the same facts. The
+// filter columns are read through the sheet's records; the filter's range is the workbook's name.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -105,7 +106,8 @@ std::string ColumnLine(FilterColumnData column) {
             break;
         }
         case FilterType::Custom:
-            line += "custom\t" + std::to_string(column.andOp ? 1 : 0) + "\t" +
+            // One condition has nothing to join; LibreOffice reports it joined by "and".
+            line += "custom\t" + std::to_string(column.andOp || !column.hasSecond ? 1 : 0) + "\t" +
                     kOps[static_cast<int>(column.first.op)] + " " + Utf8(column.first.value.c_str());
             if (column.hasSecond)
                 line += std::string("|") + kOps[static_cast<int>(column.second.op)] + " " +
@@ -149,7 +151,7 @@ std::vector<std::string> OurValidationLines(IBookT* book, const std::string& kin
     return lines;
 }
 
-TEST(XlsFilterAgreement, OurValidationsReadAsLibreOfficeReadThem) {
+TEST(XlsFilterAgreement, OurFiltersAndValidationsReadAsLibreOfficeReadThem) {
     const std::vector<uint8_t> file = ReadBytes(kFixtures + "filters-validations.xls");
     BookPtr book = Load(file);
     for (const std::string kind : {"validation", "messages"}) {
@@ -157,6 +159,9 @@ TEST(XlsFilterAgreement, OurValidationsReadAsLibreOfficeReadThem) {
         ASSERT_FALSE(expected.empty()) << kind;
         EXPECT_EQ(OurValidationLines(book.get(), kind), expected);
     }
+    const std::vector<std::string> columns = FixtureLines("filters-validations", "column");
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(FilterColumnLines(file), columns);
 }
 
 TEST(XlsFilterAgreement, LibreOfficesFileReadsWithItsFiltersAndValidations) {
