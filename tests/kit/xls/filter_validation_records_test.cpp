@@ -6,9 +6,13 @@
 
 #include "model/defined_names.h"
 #include "model/sheet.h"
+#include "xls/byte_writer.h"
 #include "xls/filter_records.h"
+#include "xls/formula_links.h"
+#include "xls/record_ids.h"
 #include "xls/record_reader.h"
 #include "xls/record_writer.h"
+#include "xls/validation_records.h"
 #include "xls_test_support.h"
 
 namespace kit::xls::testing {
@@ -250,6 +254,79 @@ TEST(XlsAutoFilter, WhatTheFormatCannotHoldIsRefused) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+}  // namespace
+}  // namespace kit::xls::testing
+
+namespace kit::xls::testing {
+namespace {
+
+// Other writers give number conditions as an IEEE number or an RK number, and blanks as their own kind.
+TEST(XlsAutoFilter, NumberAndBlankConditionsOfOtherWritersRead) {
+    std::vector<uint8_t> data = {0x02, 0x00, 0x00, 0x00};  // column id 2, joined by "and"
+    ByteWriter out(data);
+    out.U8(0x04);  // an IEEE number, greater than or equal
+    out.U8(6);
+    out.F64(2.5);
+    out.U8(0x02);  // an RK number (the integer 20), less than
+    out.U8(1);
+    out.U32(20u << 2 | 0x02);
+    out.U32(0);
+    Record record;
+    record.type = rec::kAutoFilter;
+    record.data = data;
+    std::vector<uint8_t> info = {4, 0};
+    Record infoRecord;
+    infoRecord.type = rec::kAutoFilterInfo;
+    infoRecord.data = info;
+    FilterRecordReader reader;
+    ASSERT_TRUE(reader.OnRecord(infoRecord));
+    ASSERT_TRUE(reader.OnRecord(record));
+    std::vector<uint8_t> blanks = {0x00, 0x00, 0x00, 0x00, 0x0C, 2, 0, 0, 0, 0, 0, 0,
+                                   0,    0,    0x0E, 2,    0,    0, 0, 0, 0, 0, 0, 0};
+    Record blankRecord;
+    blankRecord.type = rec::kAutoFilter;
+    blankRecord.data = blanks;
+    ASSERT_TRUE(reader.OnRecord(blankRecord));
+
+    BookPtr book = NewXlsBook();
+    Sheet& sheet = static_cast<Sheet&>(*book->AddSheet(u"Data", nullptr));
+    reader.Finish(sheet);
+    ASSERT_TRUE(sheet.content().filters.autoFilter.has_value());
+    const std::vector<FilterColumnData>& columns = sheet.content().filters.autoFilter->columns;
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0], Custom(0, {Operator::Equal, u""}, CustomCondition{Operator::NotEqual, u""}, true));
+    EXPECT_EQ(columns[1], Custom(2, {Operator::GreaterThanOrEqual, u"2.5"},
+                                 CustomCondition{Operator::LessThan, u"20"}, true));
+}
+
+TEST(XlsValidations, ADvRecordShorterThanItsRangesIsRefusedAsDamaged) {
+    std::vector<uint8_t> data;
+    ByteWriter out(data);
+    out.U32(0x00000001);  // whole numbers between
+    for (int text = 0; text < 4; ++text) PutString16(out, std::u16string_view(u"\0", 1));
+    for (int formula = 0; formula < 2; ++formula) {
+        out.U16(0);
+        out.U16(0);
+    }
+    out.U16(3);  // three ranges, but only one follows
+    for (int bound = 0; bound < 4; ++bound) out.U16(0);
+    Record record;
+    record.type = rec::kDv;
+    record.data = data;
+    std::vector<DataValidation> rules;
+    LinkTables links({u"Data"});
+    ValidationReader reader(rules, links);
+    try {
+        reader.OnRecord(record);
+        FAIL() << "read";
+    } catch (const XlsError& e) {
+        EXPECT_NE(std::string(e.what()).find("a DV record lists more ranges than it holds"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_TRUE(rules.empty());
 }
 
 }  // namespace
