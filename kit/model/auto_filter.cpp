@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/book.h"
+#include "model/filter_database_name.h"
 #include "model/sheet.h"
 
 namespace kit {
@@ -75,6 +76,7 @@ void AutoFilter::SetRef(int32_t rowFirst, int32_t rowLast, int32_t colFirst, int
     }
     data->hasRange = true;
     data->range = range;
+    KeepFilterDatabaseName(*sheet_);
     book().Ok();
 }
 
@@ -171,6 +173,16 @@ bool AutoFilter::SetSort(int32_t columnIndex, bool descending) {
     data->sort = SortState{true, columnIndex, descending};
     book().Ok();
     return true;
+}
+
+void AutoFilter::MoveColumns(const std::function<std::optional<int32_t>(int32_t)>& newId) {
+    for (auto& column : columnObjects_) {
+        if (column->detached()) continue;
+        if (const std::optional<int32_t> id = newId(column->colId()))
+            column->SetColId(*id);
+        else
+            column->Detach("was removed with its column");
+    }
 }
 
 AutoFilter& AutoFilterObjects::Live(Sheet& sheet) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "kit/autofilter.h"
@@ -61,6 +63,10 @@ class AutoFilter final : public IAutoFilterT {
     bool GetSort(int32_t* columnIndex, bool* descending) override;
     bool SetSort(int32_t columnIndex, bool descending) override;
 
+    // Columns inserted or removed: each filter column handed out takes the id `newId` gives it, or is
+    // detached when it gives none (its column was removed).
+    void MoveColumns(const std::function<std::optional<int32_t>(int32_t)>& newId);
+
   private:
     // The live object of column colId, made when there is none.
     FilterColumn* ColumnObject(int32_t colId);
@@ -77,6 +83,10 @@ class AutoFilterObjects {
   public:
     // The live object, made when there is none.
     AutoFilter& Live(Sheet& sheet);
+    // The live object; null when there is none.
+    AutoFilter* LiveOrNull() {
+        return objects_.empty() || objects_.back()->detached() ? nullptr : objects_.back().get();
+    }
     void DetachLive(const char* reason);
 
   private:

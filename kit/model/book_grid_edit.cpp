@@ -28,6 +28,7 @@ void Book::ShiftFormulas(const Sheet& sheet, bool rows, int32_t first, int32_t c
         }
     }
     for (auto& [text, edited] : changed) *text = std::move(edited);
+    for (const auto& each : sheets_) ShiftValidationFormulas(each->content().filters, each->name(), edit);
 }
 
 // Defined names, the reserved ones (print areas and titles, filter ranges) included. The print area and

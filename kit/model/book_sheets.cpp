@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/book.h"
+#include "model/filter_database_name.h"
 #include "model/message_text.h"
 #include "model/sheet.h"
 
@@ -100,6 +101,8 @@ ISheetT* Book::NewSheet(size_t position, const char16_t* name, ISheetT* initShee
     Sheet* added = sheet.get();
     const bool hadSheets = !sheets_.empty();
     sheets_.insert(sheets_.begin() + static_cast<std::ptrdiff_t>(position), std::move(sheet));
+    // A copy's auto-filter has its own filter database name.
+    KeepFilterDatabaseName(*added);
     // The active sheet stays the same sheet.
     if (hadSheets && static_cast<int32_t>(position) <= active_) ++active_;
     Ok();

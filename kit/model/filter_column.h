@@ -47,6 +47,7 @@ class FilterColumn final : public IFilterColumnT {
     int32_t colId() const { return colId_; }
     bool detached() const { return detachedReason_ != nullptr; }
     void Detach(const char* reason) { detachedReason_ = reason; }
+    void SetColId(int32_t colId) { colId_ = colId; }
 
     int32_t Index() override;
     kit::FilterType FilterType() override;

@@ -35,4 +35,23 @@ bool RemoveFromSpan(uint32_t& lo, uint32_t& hi, uint32_t first, uint32_t last) {
     return true;
 }
 
+bool ApplyLineEdit(CellRange& range, const LineEdit& edit) {
+    uint32_t& lo = edit.rows ? range.rowFirst : range.colFirst;
+    uint32_t& hi = edit.rows ? range.rowLast : range.colLast;
+    return edit.insert ? InsertIntoSpan(lo, hi, edit.first, edit.count(), edit.limit)
+                       : RemoveFromSpan(lo, hi, edit.first, edit.last);
+}
+
+std::optional<uint32_t> MovedLine(uint32_t line, const LineEdit& edit) {
+    if (edit.insert) {
+        if (line < edit.first) return line;
+        const uint64_t moved = uint64_t{line} + edit.count();
+        if (moved >= edit.limit) return std::nullopt;
+        return static_cast<uint32_t>(moved);
+    }
+    if (line < edit.first) return line;
+    if (line <= edit.last) return std::nullopt;
+    return line - edit.count();
+}
+
 }  // namespace kit

@@ -14,6 +14,7 @@
 #include "model/hyperlinks.h"
 #include "model/page_setup.h"
 #include "model/picture_placement.h"
+#include "model/range_shift.h"
 #include "model/sheet_filters.h"
 #include "model/sheet_grid.h"
 #include "model/sheet_protection.h"
@@ -274,6 +275,9 @@ class Sheet final : public ISheetT {
     void RemoveDataValidations() override;
     // Checks a range (bounds inclusive, not inverted) against the grid; sets the message when not.
     bool CheckRange(int32_t rowFirst, int32_t rowLast, int32_t colFirst, int32_t colLast);
+    // Rows or columns inserted or removed: the auto-filter, validations and ignored errors follow their
+    // cells (sheet_filters_grid_edit.cpp).
+    void MoveFilters(const LineEdit& edit);
 
     // Gives the columns waiting for an automatic width the width of their widest cell text in the
     // auto-fit area (auto_fit.cpp); codecs call it (through Book::ResolveAutoFitWidths) before they write.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/book.h"
+#include "model/filter_database_name.h"
 #include "model/message_text.h"
 #include "model/sheet.h"
 
@@ -56,6 +57,7 @@ IAutoFilterT* Sheet::AutoFilter() {
         if (LastRow() > 0 && LastCol() > 0)
             data.range = CheckedRange(FirstRow(), LastRow() - 1, FirstCol(), LastCol() - 1);
         content_.filters.autoFilter = std::move(data);
+        KeepFilterDatabaseName(*this);
     }
     book_->Ok();
     return &live;
@@ -73,6 +75,7 @@ void Sheet::RemoveFilter() {
         }
     }
     autoFilter.reset();
+    KeepFilterDatabaseName(*this);
     autoFilterObjects_.DetachLive("was removed from its sheet");
     book_->Ok();
 }

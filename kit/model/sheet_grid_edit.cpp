@@ -99,6 +99,7 @@ bool Sheet::EditGrid(bool rows, int32_t first, int32_t last, bool insert, bool u
         content_.tables.Remove(rows, at, lastIndex);
     }
     if (updateNamedRanges) book_->ShiftBookReferences(*this, rows, first, signedCount);
+    MoveFilters(LineEdit{rows, insert, at, lastIndex, limit});
     book_->Ok();
     return true;
 }

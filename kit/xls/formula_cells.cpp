@@ -60,6 +60,10 @@ FormulaCells::FormulaCells(const Book& book)
 
 FormulaCells::~FormulaCells() = default;
 
+LinkTables& FormulaCells::links() const {
+    return *links_;
+}
+
 void FormulaCells::WriteLinks(RecordWriter& out) const {
     links_->Write(out);
 }

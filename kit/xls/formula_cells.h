@@ -16,6 +16,7 @@ namespace kit::xls {
 
 class RecordWriter;
 class FormulaLinks;
+class LinkTables;
 
 class FormulaCells {
   public:
@@ -24,6 +25,9 @@ class FormulaCells {
     explicit FormulaCells(const Book& book);
     ~FormulaCells();
 
+    // The links the formulas resolve against; other formulas of the workbook (validations) add theirs
+    // before the globals are written.
+    LinkTables& links() const;
     // The SUPBOOK and EXTERNSHEET records when a name or formula refers to sheets, then the NAME records
     // of the book's names and of the functions formulas call by name.
     void WriteLinks(RecordWriter& out) const;

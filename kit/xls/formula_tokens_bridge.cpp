@@ -77,6 +77,11 @@ std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTab
     return Encode(text, links, FormulaUse::Cell, r1c1, row, col, error);
 }
 
+std::optional<FormulaTokens> EncodeValidationFormula(std::u16string_view text, LinkTables& links,
+                                                     uint32_t row, uint32_t col, std::string* error) {
+    return Encode(text, links, FormulaUse::Validation, false, row, col, error);
+}
+
 std::optional<FormulaTokens> EncodeNameFormula(std::u16string_view text, LinkTables& links,
                                                std::string* error) {
     return Encode(text, links, FormulaUse::Name, false, 0, 0, error);
@@ -99,6 +104,12 @@ std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, s
 // workbook with formulas refuses to save, and formula cells read keep their cached values.
 std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view, LinkTables&, bool, uint32_t, uint32_t,
                                                std::string* error) {
+    *error = "this build has no formula token support";
+    return std::nullopt;
+}
+
+std::optional<FormulaTokens> EncodeValidationFormula(std::u16string_view, LinkTables&, uint32_t, uint32_t,
+                                                     std::string* error) {
     *error = "this build has no formula token support";
     return std::nullopt;
 }

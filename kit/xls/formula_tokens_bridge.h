@@ -21,6 +21,10 @@ struct FormulaTokens {
 // *error set when the text cannot be stored. Functions newer than the format get hidden names in `links`.
 std::optional<FormulaTokens> EncodeCellFormula(std::u16string_view text, LinkTables& links, bool r1c1,
                                                uint32_t row, uint32_t col, std::string* error);
+// The tokens of a data validation's formula over a range whose first cell is (row, col): references
+// are of the reference class, relative ones placed from that cell.
+std::optional<FormulaTokens> EncodeValidationFormula(std::u16string_view text, LinkTables& links,
+                                                     uint32_t row, uint32_t col, std::string* error);
 // The text of a cell formula's tokens standing at (row, col); nothing with *error set when the tokens
 // cannot be read.
 std::optional<std::u16string> DecodeCellFormula(std::span<const uint8_t> rgce, std::span<const uint8_t> extra,

@@ -93,5 +93,11 @@ inline constexpr uint16_t kHLinkTooltip = 0x0800;
 // enhanced protection flags.
 inline constexpr uint16_t kSheetExt = 0x0862;
 inline constexpr uint16_t kFeatHeadr = 0x0867;
+// Auto-filters and data validations of a sheet.
+inline constexpr uint16_t kFilterMode = 0x009B;
+inline constexpr uint16_t kAutoFilterInfo = 0x009D;
+inline constexpr uint16_t kAutoFilter = 0x009E;
+inline constexpr uint16_t kDval = 0x01B2;
+inline constexpr uint16_t kDv = 0x01BE;
 
 }  // namespace kit::xls::rec

@@ -8,6 +8,7 @@
 #include "xls/byte_reader.h"
 #include "xls/comment_geometry.h"
 #include "xls/comment_records.h"
+#include "xls/filter_records.h"
 #include "xls/formula_links.h"
 #include "xls/formula_records.h"
 #include "xls/formula_tokens_bridge.h"
@@ -19,6 +20,7 @@
 #include "xls/record_reader.h"
 #include "xls/rk_numbers.h"
 #include "xls/sheet_ext_records.h"
+#include "xls/validation_records.h"
 #include "xls/xls_error.h"
 
 namespace kit::xls {
@@ -177,7 +179,8 @@ class SheetReader {
                 break;
             default:
                 if (links_.OnRecord(record)) break;
-                if (ReadSheetExt(record, context_.palette, sheet_) || ReadProtectionFeature(record, sheet_))
+                if (ReadSheetExt(record, context_.palette, sheet_) || ReadProtectionFeature(record, sheet_) ||
+                    filters_.OnRecord(record) || validations_.OnRecord(record))
                     break;
                 ReadPageOrViewRecord(record, sheet_);
                 grid_.OnRecord(record);
@@ -294,6 +297,7 @@ class SheetReader {
 
     void Finish() {
         grid_.Finish(sheet_);
+        filters_.Finish(sheet_);
         for (const Deferred& cell : deferred_) {
             const auto shared = shared_.find(CellKey(cell.anchorRow, cell.anchorCol));
             if (shared != shared_.end())
@@ -320,6 +324,8 @@ class SheetReader {
     GridRecordReader grid_;
     CommentCollector comments_;
     HyperlinkReader links_{sheet_.content().hyperlinks};
+    FilterRecordReader filters_;
+    ValidationReader validations_{sheet_.content().filters.validations, context_.links};
     std::optional<uint64_t> pendingString_;  // the formula cell whose text the next STRING record holds
     std::vector<Deferred> deferred_;
     std::map<uint64_t, Shared> shared_;  // shared and array formulas by their first cell

@@ -6,6 +6,7 @@
 #include "model/sheet.h"
 #include "xls/comment_geometry.h"
 #include "xls/comment_records.h"
+#include "xls/filter_records.h"
 #include "xls/grid_records.h"
 #include "xls/hlink_records.h"
 #include "xls/page_records.h"
@@ -87,6 +88,7 @@ class SheetWriter {
         WriteSettings();
         const size_t defColWidthAt = out_.position();
         WriteColumnRecords(sheet_, out_);
+        WriteFilterRecords(sheet_, out_);
         WriteDimensions();
         std::vector<uint32_t> dbCells;
         for (size_t b = 0; b < blocks.size(); ++b) {
@@ -98,6 +100,7 @@ class SheetWriter {
         WriteViewRecords(sheet_, context_.selected, out_);
         WriteMergedCells(sheet_, out_);
         WriteHyperlinks(sheet_.content().hyperlinks, out_);
+        if (context_.validations) context_.validations(out_);
         WriteSheetExt(sheet_, out_);
         WriteProtectionFeature(sheet_, out_);
         Append(bytes_, rec::kEof, 0);

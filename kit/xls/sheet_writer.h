@@ -25,6 +25,8 @@ struct SheetWriteContext {
     const FormulaCellWriter& formulas;
     bool selected = false;  // the workbook's active sheet
     bool r1c1 = false;
+    // Writes the sheet's DVAL and DV records (validation_records.h); none when empty.
+    std::function<void(RecordWriter& out)> validations;
 };
 
 void WriteSheet(const Sheet& sheet, const SheetWriteContext& context, RecordWriter& out);

@@ -15,6 +15,7 @@
 #include "xls/byte_reader.h"
 #include "xls/cfb_reader.h"
 #include "xls/colors_in_file.h"
+#include "xls/filter_records.h"
 #include "xls/font_records.h"
 #include "xls/formula_links.h"
 #include "xls/name_records.h"
@@ -106,6 +107,8 @@ class WorkbookReader {
         if (!options_.infoOnly) BuildStyles();
         ReadSheets();
         ReadBookNames(links_, book_);
+        // After the sheets and the workbook's names: an auto-filter's range is its sheet's name.
+        ResolveFilterRanges(book_);
         book_.SetActiveSheetIndex(globals_.activeTab < globals_.sheets.size() ? globals_.activeTab : 0);
     }
 

@@ -14,6 +14,7 @@
 #include "xls/record_writer.h"
 #include "xls/shared_string_table.h"
 #include "xls/sheet_writer.h"
+#include "xls/validation_records.h"
 #include "xls/xls_codec.h"
 #include "xls/xls_error.h"
 
@@ -45,6 +46,7 @@ std::vector<uint8_t> WriteWorkbook(const Book& book) {
     for (const auto& sheet : book.sheets()) commentCounts.push_back(sheet->cells().comments().size());
     const std::vector<DrawingIds> drawings = AssignDrawingIds(commentCounts);
     FormulaCells formulas(book);
+    const ValidationRecords validations(book, formulas.links());
 
     std::vector<uint8_t> stream;
     stream.reserve(1 << 16);
@@ -57,9 +59,12 @@ std::vector<uint8_t> WriteWorkbook(const Book& book) {
         const FormulaCellWriter writeFormula = [&](uint32_t row, uint32_t col, uint16_t xf, RecordWriter& w) {
             formulas.Write(i, row, col, xf, w);
         };
-        SheetWriteContext context{strings, drawings[i], writeFormula,
+        SheetWriteContext context{strings,
+                                  drawings[i],
+                                  writeFormula,
                                   static_cast<int32_t>(i) == book.activeSheetIndex(),
-                                  book.settings().refR1C1};
+                                  book.settings().refR1C1,
+                                  [&](RecordWriter& w) { validations.Write(i, w); }};
         WriteSheet(sheet, context, out);
     }
     if (stream.size() < kMinWorkbookStream) stream.resize(kMinWorkbookStream, 0);

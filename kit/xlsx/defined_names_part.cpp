@@ -1,51 +1,20 @@
 #include "xlsx/defined_names_part.h"
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "model/book.h"
 #include "model/defined_names.h"
-#include "model/print_names.h"
 #include "model/sheet.h"
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
 
 namespace kit::xlsx {
 
-namespace {
-
-const CellRange* FilterRange(const Sheet& sheet) {
-    const std::optional<AutoFilterData>& filter = sheet.content().filters.autoFilter;
-    return filter && filter->hasRange ? &filter->range : nullptr;
-}
-
-// The names as the file carries them. Spreadsheet programs take a sheet's auto-filter conditions only
-// together with the hidden _xlnm._FilterDatabase name over its range (without it they drop the
-// conditions), so each sheet with an auto-filter gets that name from the filter's range, in place of
-// one a loaded file brought.
-std::vector<DefinedName> NamesToWrite(const Book& book) {
-    const std::u16string filterName = ReservedNameText(ReservedName::FilterDatabase);
-    std::vector<DefinedName> names;
-    for (const DefinedName& name : book.names().all()) {
-        const bool replaced = name.scope && FilterRange(*name.scope) &&
-                              ReservedNameOf(name.name) == ReservedName::FilterDatabase;
-        if (!replaced) names.push_back(name);
-    }
-    for (const auto& sheet : book.sheets()) {
-        if (const CellRange* range = FilterRange(*sheet))
-            names.push_back({filterName, sheet.get(), true, PrintAreaDefinition(sheet->name(), *range)});
-    }
-    return names;
-}
-
-}  // namespace
-
 void WriteDefinedNames(XmlWriter& xml, const Book& book) {
-    const std::vector<DefinedName> names = NamesToWrite(book);
-    if (names.empty()) return;
+    const DefinedNames& names = book.names();
+    if (names.size() == 0) return;
     xml.Open("definedNames");
-    for (const DefinedName& name : names) {
+    for (const DefinedName& name : names.all()) {
         xml.Open("definedName");
         xml.Attr("name", std::u16string_view(name.name));
         if (name.scope) xml.Attr("localSheetId", book.SheetIndexOf(name.scope));

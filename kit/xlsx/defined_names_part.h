@@ -1,6 +1,5 @@
 // The workbook part's <definedNames>: every defined name of the workbook, reserved ones included, with
-// its scope (localSheetId, the sheet's index) and hidden flag, in the model's order, and the hidden
-// _xlnm._FilterDatabase name of each sheet with an auto-filter, made from the filter's range.
+// its scope (localSheetId, the sheet's index) and hidden flag, in the model's order.
 #pragma once
 
 namespace kit {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/book.h"
+#include "model/filter_database_name.h"
 #include "model/message_text.h"
 #include "model/picture_types.h"
 #include "model/pictures.h"
@@ -111,6 +112,9 @@ class Unpackager {
             }
         }
         ReadDefinedNames(workbook, book_);
+        // Every auto-filter read has its filter database name, also where the file left it out.
+        for (const auto& sheet : book_.sheets())
+            if (sheet->content().filters.autoFilter) KeepFilterDatabaseName(*sheet);
         int32_t active = info.activeTab;
         book_.SetActiveSheetIndex(static_cast<size_t>(active) < info.sheets.size() ? active : 0);
     }

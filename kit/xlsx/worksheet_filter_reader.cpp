@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/formula.h"
 #include "model/sheet.h"
 #include "model/text_codec.h"
 #include "xlsx/pull_attributes.h"
@@ -142,10 +143,11 @@ void ReadValidation(XmlPullParser& parser, std::vector<DataValidation>& rules) {
     std::string text;
     ForEachChild(parser, [&](std::string_view name) {
         if (name != "formula1" && name != "formula2") return parser.SkipElement();
-        std::u16string& formula = name == "formula1" ? rule.formula1 : rule.formula2;
+        std::u16string& target = name == "formula1" ? rule.formula1 : rule.formula2;
         text.clear();
         parser.AppendElementText(text);
-        formula = ToUtf16(text);
+        // The model keeps function names without the file's "_xlfn." prefix.
+        target = formula::StripFunctionPrefixes(ToUtf16(text));
     });
     if (rule.type == kit::ValidationType::List) {
         std::u16string items;

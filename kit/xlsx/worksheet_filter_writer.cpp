@@ -1,10 +1,12 @@
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "model/sheet.h"
 #include "xlsx/range_ref.h"
 #include "xlsx/worksheet_filter.h"
 #include "xlsx/worksheet_filter_names.h"
+#include "xlsx/worksheet_formulas.h"
 #include "xlsx/xml_writer.h"
 
 namespace kit::xlsx {
@@ -78,6 +80,12 @@ void WriteSortState(XmlWriter& xml, const AutoFilterData& filter) {
     xml.Close();
 }
 
+// A validation formula as the file holds it: newer functions with their "_xlfn." prefix.
+std::u16string FileFormula(const std::u16string& text) {
+    std::optional<std::u16string> prefixed = WithFilePrefixes(text);
+    return prefixed ? std::move(*prefixed) : text;
+}
+
 void WriteValidation(XmlWriter& xml, const DataValidation& rule) {
     xml.Open("dataValidation");
     if (rule.type != kit::ValidationType::None) xml.Attr("type", NameOf(kValidationTypeNames, rule.type));
@@ -97,9 +105,9 @@ void WriteValidation(XmlWriter& xml, const DataValidation& rule) {
     xml.Attr("sqref", FormatRangeRef(rule.range));
     if (!rule.formula1.empty()) {
         xml.Element("formula1", rule.listLiteral ? std::u16string_view(QuoteListLiteral(rule.formula1))
-                                                 : std::u16string_view(rule.formula1));
+                                                 : std::u16string_view(FileFormula(rule.formula1)));
     }
-    if (!rule.formula2.empty()) xml.Element("formula2", std::u16string_view(rule.formula2));
+    if (!rule.formula2.empty()) xml.Element("formula2", std::u16string_view(FileFormula(rule.formula2)));
     xml.Close();
 }
 
