@@ -205,6 +205,41 @@ TEST(XlsAutoFilter, EveryColumnKindRoundTripsThroughTheRecords) {
     }
 }
 
+// A whole file: each sheet's filter comes back over its own range through its own filter-range NAME
+// record, with its columns, beside another sheet's filter and the hidden rows of an applied filter.
+TEST(XlsAutoFilter, FiltersOfTwoSheetsSurviveASavedFile) {
+    BookPtr book = NewXlsBook();
+    ISheetT* north = book->AddSheet(u"North side", nullptr);
+    ISheetT* south = book->AddSheet(u"South", nullptr);
+    const char16_t* regions[] = {u"Region", u"a", u"b", u"a", u"c", u"a"};
+    for (int32_t row = 0; row < 6; ++row) {
+        north->WriteStr(row, 0, regions[row], nullptr, CellType::String);
+        if (row > 0) north->WriteNum(row, 1, row * 10.0, nullptr);
+        south->WriteNum(row + 2, 3, row, nullptr);
+    }
+    north->AutoFilter()->SetRef(0, 5, 0, 1);
+    FiltersOf(north).autoFilter->columns = {Values(0, {u"a"}), Custom(1, {Operator::GreaterThan, u"15"})};
+    north->ApplyFilter();
+    south->AutoFilter()->SetRef(2, 7, 3, 4);
+    FiltersOf(south).autoFilter->columns = {Top10(0, 3, true, false)};
+
+    BookPtr loaded = RoundTrip(book.get());
+    for (int32_t index : {0, 1}) {
+        SCOPED_TRACE(index);
+        const AutoFilterData& wrote = *FiltersOf(book->GetSheet(index)).autoFilter;
+        const std::optional<AutoFilterData>& read = FiltersOf(loaded->GetSheet(index)).autoFilter;
+        ASSERT_TRUE(read.has_value());
+        EXPECT_TRUE(read->hasRange);
+        EXPECT_EQ(read->range, wrote.range);
+        EXPECT_EQ(read->columns, wrote.columns);
+    }
+    for (int32_t row = 1; row < 6; ++row) {
+        EXPECT_EQ(loaded->GetSheet(0)->RowHidden(row), north->RowHidden(row)) << row;
+    }
+    EXPECT_TRUE(north->RowHidden(2));
+    EXPECT_FALSE(north->RowHidden(3));
+}
+
 TEST(XlsAutoFilter, HiddenRowsAddFilterModeAndColumnsPastTheNameGo) {
     BookPtr book = NewXlsBook();
     ISheetT* sheet = book->AddSheet(u"Data", nullptr);
