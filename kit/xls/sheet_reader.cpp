@@ -14,6 +14,7 @@
 #include "xls/grid_records.h"
 #include "xls/hlink_records.h"
 #include "xls/page_records.h"
+#include "xls/picture_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
 #include "xls/rk_numbers.h"
@@ -163,9 +164,11 @@ class SheetReader {
                 break;
             case rec::kMsoDrawing:
                 comments_.OnDrawing(record);
+                pictures_.OnDrawing(record);
                 break;
             case rec::kObj:
                 comments_.OnObject(record);
+                pictures_.OnObject(record);
                 break;
             case rec::kTxo:
                 comments_.OnTextBox(record);
@@ -299,6 +302,7 @@ class SheetReader {
             CheckColumn(KeyCol(key));
             if (Wanted(KeyRow(key))) cells_.SetComment(KeyRow(key), KeyCol(key), std::move(comment));
         }
+        if (context_.pictures) sheet_.content().pictures = pictures_.Take(sheet_, *context_.pictures);
     }
 
     static constexpr uint32_t kNoText = 0xFFFFFFFF;
@@ -315,6 +319,7 @@ class SheetReader {
     SheetReadContext& context_;
     GridRecordReader grid_;
     CommentCollector comments_;
+    PictureCollector pictures_;
     HyperlinkReader links_{sheet_.content().hyperlinks};
     std::optional<uint64_t> pendingString_;  // the formula cell whose text the next STRING record holds
     std::vector<Deferred> deferred_;

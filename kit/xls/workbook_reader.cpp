@@ -17,6 +17,7 @@
 #include "xls/colors_in_file.h"
 #include "xls/font_records.h"
 #include "xls/formula_links.h"
+#include "xls/picture_blips.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
 #include "xls/shared_string_table.h"
@@ -71,6 +72,7 @@ struct Globals {
     std::map<uint16_t, std::u16string> numFormats;
     std::vector<SheetEntry> sheets;
     std::vector<std::u16string> sst;
+    std::vector<uint8_t> drawingGroup;  // the MSODRAWINGGROUP records' data, joined
 };
 
 class WorkbookReader {
@@ -103,7 +105,10 @@ class WorkbookReader {
             }
         }
         if (!options_.infoOnly) BuildStyles();
+        if (!options_.infoOnly) pictures_ = FilePictures(globals_.drawingGroup);
+        globals_.drawingGroup = {};
         ReadSheets();
+        pictures_.AddTo(book_.pictures());
         book_.SetActiveSheetIndex(globals_.activeTab < globals_.sheets.size() ? globals_.activeTab : 0);
     }
 
@@ -177,9 +182,19 @@ class WorkbookReader {
             case rec::kName:
                 links_.ReadName(record);
                 break;
+            case rec::kMsoDrawingGroup:
+                AppendDrawingGroup(record);
+                break;
             default:
                 break;
         }
+    }
+
+    void AppendDrawingGroup(const Record& record) {
+        std::vector<uint8_t>& group = globals_.drawingGroup;
+        group.insert(group.end(), record.data.begin(), record.data.end());
+        for (std::span<const uint8_t> segment : record.continues)
+            group.insert(group.end(), segment.begin(), segment.end());
     }
 
     void ReadPalette(const Record& record) {
@@ -283,6 +298,7 @@ class WorkbookReader {
             SheetReadContext context{book_, globals_.sst, sstToBook, xfMap_, links_};
             context.firstRow = options_.firstRow < 0 ? 0 : options_.firstRow;
             context.lastRow = options_.lastRow < 0 ? std::numeric_limits<int32_t>::max() : options_.lastRow;
+            context.pictures = &pictures_;
             ReadSheet(stream_, entry.offset, sheet, context);
         }
     }
@@ -293,6 +309,7 @@ class WorkbookReader {
     Globals globals_;
     LinkTables links_;
     std::vector<uint32_t> xfMap_;
+    FilePictures pictures_;
 };
 
 }  // namespace

@@ -1,0 +1,329 @@
+// Pictures in XLS files through our writer and reader: the workbook's pictures come back byte for byte,
+// in order, and every placement with its cell, offsets, size and position mode, beside the sheet's
+// comments. Pictures the XLS form cannot hold are refused with a message; a damaged drawing leaves the
+// rest of the file loading.
+#include <cctype>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/sheet.h"
+#include "model/text_codec.h"
+#include "xls/byte_reader.h"
+#include "xls/byte_writer.h"
+#include "xls/cfb_reader.h"
+#include "xls/cfb_writer.h"
+#include "xls/record_ids.h"
+#include "xls/record_reader.h"
+#include "xls_test_support.h"
+
+namespace kit::xls::testing {
+namespace {
+
+std::string PicturePath(const std::string& name) {
+    return std::string(HQ_XLS_TEST_DIR) + "/../fixtures/pictures/" + name;
+}
+
+const std::vector<uint8_t>& Bytes(const std::string& name) {
+    static std::map<std::string, std::vector<uint8_t>> cache;
+    auto [it, added] = cache.try_emplace(name);
+    if (added) it->second = ReadBytes(PicturePath(name));
+    return it->second;
+}
+
+int32_t Add(IBookT& book, const std::string& name) {
+    const std::vector<uint8_t>& bytes = Bytes(name);
+    EXPECT_FALSE(bytes.empty()) << name;
+    const int32_t id = book.AddPicture2(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_GE(id, 0) << name << ": " << book.ErrorMessage();
+    return id;
+}
+
+Sheet& ModelSheet(IBookT& book, int32_t index) {
+    return *static_cast<Sheet*>(book.GetSheet(index));
+}
+
+constexpr auto kMoveAndSize = kit::Position::MoveAndSize;
+constexpr auto kOnlyMove = kit::Position::OnlyMove;
+constexpr auto kAbsolute = kit::Position::Absolute;
+
+struct Case {
+    const char* name;
+    std::function<void(IBookT&)> build;
+};
+
+const Case kCases[] = {
+    {"png moving and sizing with its cells",
+     [](IBookT& b) {
+         const int32_t png = Add(b, "red-40x24-96dpi.png");
+         b.AddSheet(u"Pics", nullptr)->SetPicture2(2, 1, png, 80, 48, 5, 3, kMoveAndSize);
+     }},
+    {"jpeg only moving",
+     [](IBookT& b) {
+         const int32_t jpeg = Add(b, "red-48x36-72dpi.jpg");
+         b.AddSheet(u"Pics", nullptr)->SetPicture2(10, 4, jpeg, -1, -1, 0, 0, kOnlyMove);
+     }},
+    {"bmp at a fixed place",
+     [](IBookT& b) {
+         const int32_t bmp = Add(b, "red-33x17.bmp");
+         b.AddSheet(u"Pics", nullptr)->SetPicture2(20, 0, bmp, -1, -1, 7, 2, kAbsolute);
+     }},
+    {"one picture placed twice",
+     [](IBookT& b) {
+         const int32_t png = Add(b, "red-40x24-96dpi.png");
+         ISheetT* sheet = b.AddSheet(u"Pics", nullptr);
+         sheet->SetPicture2(0, 0, png, -1, -1, 0, 0, kMoveAndSize);
+         sheet->SetPicture(5, 3, png, 2.5, 10, 4, kOnlyMove);
+     }},
+    {"pictures on two sheets, a sheet between without any",
+     [](IBookT& b) {
+         const int32_t png = Add(b, "red-40x24-96dpi.png");
+         const int32_t jpeg = Add(b, "red-48x36-72dpi.jpg");
+         b.AddSheet(u"First", nullptr)->SetPicture2(1, 1, jpeg, 30, 30, 0, 0, kMoveAndSize);
+         b.AddSheet(u"Empty", nullptr)->WriteNum(0, 0, 1, nullptr);
+         ISheetT* third = b.AddSheet(u"Third", nullptr);
+         third->SetPicture2(3, 2, png, -1, -1, 1, 1, kAbsolute);
+         third->SetPicture2(40, 7, jpeg, 200, 100, 0, 0, kOnlyMove);
+     }},
+    {"pictures and comments on one sheet",
+     [](IBookT& b) {
+         const int32_t png = Add(b, "red-40x24-96dpi.png");
+         ISheetT* sheet = b.AddSheet(u"Notes", nullptr);
+         sheet->WriteComment(0, 0, u"first note", u"me", 100, 50);
+         sheet->SetPicture2(0, 3, png, -1, -1, 0, 0, kMoveAndSize);
+         sheet->WriteComment(7, 2, u"second note", u"you", 150, 60);
+         sheet->SetPicture2(9, 0, png, 10, 10, 2, 2, kOnlyMove);
+         b.AddSheet(u"Only notes", nullptr)->WriteComment(3, 3, u"alone", u"me", 129, 75);
+     }},
+    {"every format the blip store holds",
+     [](IBookT& b) {
+         ISheetT* sheet = b.AddSheet(u"Formats", nullptr);
+         uint32_t row = 0;
+         for (const char* name :
+              {"red-40x24-96dpi.png", "red-48x36-72dpi.jpg", "red-33x17.bmp", "grey-20x10.tif",
+               "frame-192x96.emf", "box-2x1in.wmf", "frame-144x72pt.pict"}) {
+             sheet->SetPicture2(static_cast<int32_t>(row), 1, Add(b, name), -1, -1, 0, 0, kMoveAndSize);
+             row += 10;
+         }
+     }},
+    {"a picture no sheet shows",
+     [](IBookT& b) {
+         Add(b, "red-48x36-72dpi.jpg");
+         const int32_t png = Add(b, "red-40x24-96dpi.png");
+         b.AddSheet(u"Pics", nullptr)->SetPicture2(1, 1, png, -1, -1, 0, 0, kMoveAndSize);
+     }},
+    {"a linked picture with its bytes",
+     [](IBookT& b) {
+         const std::u16string path = ToUtf16(PicturePath("red-40x24-96dpi.png"));
+         const int32_t linked = b.AddPictureAsLink(path.c_str(), true);
+         b.AddSheet(u"Pics", nullptr)->SetPicture2(2, 2, linked, -1, -1, 0, 0, kOnlyMove);
+     }},
+    {"wide columns and tall rows",
+     [](IBookT& b) {
+         const int32_t png = Add(b, "red-40x24-96dpi.png");
+         ISheetT* sheet = b.AddSheet(u"Grid", nullptr);
+         sheet->SetCol(1, 3, 30, nullptr, false);
+         sheet->SetRow(4, 45, nullptr, false);
+         sheet->SetPicture2(4, 1, png, 500, 90, 100, 30, kMoveAndSize);
+         sheet->SetPicture2(3, 2, png, 40, 24, 0, 0, kAbsolute);
+     }},
+};
+
+class XlsPictureRoundTrip : public ::testing::TestWithParam<Case> {};
+
+TEST_P(XlsPictureRoundTrip, KeepsPicturesPlacementsAndComments) {
+    BookPtr book = NewXlsBook();
+    GetParam().build(*book);
+    ASSERT_EQ(std::string(book->ErrorMessage()), "ok");
+    BookPtr loaded = RoundTrip(book.get());
+
+    const std::vector<Picture>& before = Model(book.get()).pictures().all();
+    const std::vector<Picture>& after = Model(loaded.get()).pictures().all();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        ASSERT_TRUE(after[i].embedded()) << i;
+        EXPECT_EQ(*after[i].bytes, *before[i].bytes) << "picture " << i;
+        EXPECT_EQ(after[i].info.format.type, before[i].info.format.type) << i;
+        EXPECT_EQ(after[i].info.size, before[i].info.size) << i;
+        EXPECT_EQ(after[i].linkPath, before[i].linkPath) << i;
+    }
+    ASSERT_EQ(loaded->SheetCount(), book->SheetCount());
+    for (int32_t s = 0; s < book->SheetCount(); ++s) {
+        const Sheet& original = ModelSheet(*book, s);
+        const Sheet& read = ModelSheet(*loaded, s);
+        EXPECT_EQ(read.content().pictures, original.content().pictures) << "sheet " << s;
+        EXPECT_EQ(read.cells().comments(), original.cells().comments()) << "sheet " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XlsPictureRoundTrip, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+// The messages of saving a book the XLS form cannot hold.
+std::string SaveRefusal(IBookT& book) {
+    try {
+        Save(&book);
+    } catch (const XlsError& e) {
+        return e.what();
+    }
+    return "saved";
+}
+
+TEST(XlsPictureRefusals, GifAndLinkOnlyPicturesAreRefusedWithAMessage) {
+    BookPtr gif = NewXlsBook();
+    gif->AddSheet(u"Pics", nullptr)
+        ->SetPicture2(0, 0, Add(*gif, "red-25x15.gif"), -1, -1, 0, 0, kMoveAndSize);
+    EXPECT_EQ(
+        SaveRefusal(*gif),
+        "picture 0 is a GIF that an XLS file cannot hold (PNG, JPEG, BMP, TIFF, EMF, WMF and PICT can be "
+        "stored; save as XLSX to keep it)");
+
+    BookPtr link = NewXlsBook();
+    const std::u16string path = ToUtf16(PicturePath("red-40x24-96dpi.png"));
+    Add(*link, "red-48x36-72dpi.jpg");
+    ASSERT_EQ(link->AddPictureAsLink(path.c_str(), false), 1);
+    link->AddSheet(u"Pics", nullptr);
+    EXPECT_EQ(
+        SaveRefusal(*link),
+        "picture 1 is only a link to a file; an XLS file can hold a picture's bytes but not a link alone "
+        "(add the picture with its bytes, or save as XLSX)");
+}
+
+// ---- damaged drawings: the Workbook stream's records, changed and packed again ----
+
+struct RawRecord {
+    uint16_t type;
+    std::vector<uint8_t> data;
+};
+
+std::vector<RawRecord> Records(const std::vector<uint8_t>& file) {
+    const CompoundFileReader container(file);
+    const std::vector<uint8_t> stream = *container.ReadStream(u"Workbook");
+    std::vector<RawRecord> records;
+    for (size_t pos = 0; pos + 4 <= stream.size();) {
+        const uint16_t type = LoadU16(stream.data() + pos), length = LoadU16(stream.data() + pos + 2);
+        if (type == 0 && length == 0) break;  // the padding after the last EOF
+        records.push_back({type,
+                           {stream.begin() + static_cast<ptrdiff_t>(pos + 4),
+                            stream.begin() + static_cast<ptrdiff_t>(pos + 4 + length)}});
+        pos += 4 + length;
+    }
+    return records;
+}
+
+// Packs the records again, every BOUNDSHEET pointing at its sheet's BOF.
+std::vector<uint8_t> Pack(const std::vector<RawRecord>& records) {
+    std::vector<uint8_t> stream;
+    std::vector<size_t> boundSheets, sheetBofs;
+    for (const RawRecord& r : records) {
+        if (r.type == rec::kBoundSheet) boundSheets.push_back(stream.size() + 4);
+        if (r.type == rec::kBof && !stream.empty()) sheetBofs.push_back(stream.size());
+        ByteWriter b(stream);
+        b.U16(r.type);
+        b.U16(static_cast<uint16_t>(r.data.size()));
+        b.Bytes(r.data);
+    }
+    for (size_t i = 0; i < boundSheets.size() && i < sheetBofs.size(); ++i)
+        StoreU32(stream.data() + boundSheets[i], static_cast<uint32_t>(sheetBofs[i]));
+    stream.resize(std::max<size_t>(stream.size(), 4096), 0);
+    const StreamToWrite streams[] = {{u"Workbook", stream}};
+    return WriteCompoundFile(streams);
+}
+
+BookPtr PicturesAndCommentBook() {
+    BookPtr book = NewXlsBook();
+    const int32_t png = Add(*book, "red-40x24-96dpi.png");
+    ISheetT* sheet = book->AddSheet(u"Pics", nullptr);
+    sheet->WriteNum(4, 4, 42, nullptr);
+    sheet->WriteComment(1, 1, u"kept", u"me", 100, 50);
+    sheet->SetPicture2(2, 2, png, -1, -1, 0, 0, kMoveAndSize);
+    return book;
+}
+
+using Damage = std::function<void(std::vector<RawRecord>&)>;
+
+struct DamageCase {
+    const char* name;
+    Damage damage;
+    bool picturesSurvive;
+};
+
+// Changes the first record of `type`.
+Damage InFirst(uint16_t type, std::function<void(std::vector<uint8_t>&)> change) {
+    return [type, change](std::vector<RawRecord>& records) {
+        for (RawRecord& r : records)
+            if (r.type == type) return change(r.data);
+    };
+}
+
+const DamageCase kDamage[] = {
+    {"nothing changed", [](std::vector<RawRecord>&) {}, true},
+    {"drawing group cut short", InFirst(rec::kMsoDrawingGroup, [](auto& d) { d.resize(d.size() / 2); }),
+     false},
+    {"drawing group claiming 4 GB",
+     InFirst(rec::kMsoDrawingGroup, [](auto& d) { StoreU32(d.data() + 4, 0xFFFFFFF0u); }), false},
+    {"blip store entry claiming more than it holds",
+     InFirst(rec::kMsoDrawingGroup,
+             [](auto& d) {
+                 // The BSE record follows the container, the FDGG and the store's header.
+                 const size_t fdgg = 8 + 8 + LoadU32(d.data() + 8 + 4);
+                 StoreU32(d.data() + fdgg + 8 + 4, 0x7FFFFFFFu);
+             }),
+     false},
+    {"sheet drawing nested past any real depth",
+     InFirst(rec::kMsoDrawing,
+             [](auto& d) {
+                 std::vector<uint8_t> nested;
+                 ByteWriter b(nested);
+                 for (int i = 0; i < 200; ++i) {
+                     b.U16(0x000F);
+                     b.U16(0xF004);
+                     b.U32(static_cast<uint32_t>(8 * (199 - i)));
+                 }
+                 d = nested;
+             }),
+     false},
+    {"sheet drawing cut short", InFirst(rec::kMsoDrawing, [](auto& d) { d.resize(12); }), false},
+    {"anchor naming a column past the grid",
+     [](std::vector<RawRecord>& records) {
+         int seen = 0;
+         for (RawRecord& r : records)
+             if (r.type == rec::kMsoDrawing && ++seen == 3) {
+                 // The picture's record ends with its anchor's 18 bytes and the empty client data.
+                 StoreU16(r.data.data() + r.data.size() - 8 - 18 + 2, 300);
+             }
+     },
+     false},
+};
+
+class XlsDamagedDrawing : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(XlsDamagedDrawing, LeavesCellsAndCommentsLoading) {
+    BookPtr book = PicturesAndCommentBook();
+    std::vector<RawRecord> records = Records(Save(book.get()));
+    GetParam().damage(records);
+    BookPtr loaded = Load(Pack(records));
+    EXPECT_EQ(loaded->GetSheet(0)->ReadNum(4, 4, nullptr), 42);
+    EXPECT_EQ(Text(loaded->GetSheet(0)->ReadComment(1, 1)), u"kept");
+    const Sheet& sheet = ModelSheet(*loaded, 0);
+    EXPECT_EQ(sheet.content().pictures.size(), GetParam().picturesSurvive ? 1u : 0u);
+    for (const PicturePlacement& placed : sheet.content().pictures)
+        EXPECT_NE(Model(loaded.get()).pictures().Find(placed.pictureId), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, XlsDamagedDrawing, ::testing::ValuesIn(kDamage),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace kit::xls::testing
