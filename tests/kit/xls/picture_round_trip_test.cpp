@@ -14,6 +14,7 @@
 #include "xls/byte_writer.h"
 #include "xls/cfb_reader.h"
 #include "xls/cfb_writer.h"
+#include "xls/picture_digest.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
 #include "xls_test_support.h"
@@ -42,6 +43,32 @@ int32_t Add(IBookT& book, const std::string& name) {
 
 Sheet& ModelSheet(IBookT& book, int32_t index) {
     return *static_cast<Sheet*>(book.GetSheet(index));
+}
+
+// A 24-bit bitmap of width x height pixels, large enough to need several records past a few hundred.
+std::vector<uint8_t> Bitmap(int32_t width, int32_t height) {
+    const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
+    const uint32_t pixels = rowBytes * static_cast<uint32_t>(height);
+    std::vector<uint8_t> bytes;
+    ByteWriter b(bytes);
+    b.U8('B');
+    b.U8('M');
+    b.U32(14 + 40 + pixels);
+    b.U32(0);
+    b.U32(14 + 40);
+    b.U32(40);
+    b.U32(static_cast<uint32_t>(width));
+    b.U32(static_cast<uint32_t>(height));
+    b.U16(1);
+    b.U16(24);
+    b.U32(0);
+    b.U32(pixels);
+    b.U32(3780);
+    b.U32(3780);
+    b.U32(0);
+    b.U32(0);
+    for (uint32_t i = 0; i < pixels; ++i) b.U8(static_cast<uint8_t>(i * 7));
+    return bytes;
 }
 
 constexpr auto kMoveAndSize = kit::Position::MoveAndSize;
@@ -107,6 +134,14 @@ const Case kCases[] = {
              row += 10;
          }
      }},
+    {"a picture larger than a record, beside a small one",
+     [](IBookT& b) {
+         const std::vector<uint8_t> large = Bitmap(150, 100);
+         const int32_t id = b.AddPicture2(large.data(), static_cast<uint32_t>(large.size()));
+         ISheetT* sheet = b.AddSheet(u"Pics", nullptr);
+         sheet->SetPicture2(1, 1, id, -1, -1, 0, 0, kMoveAndSize);
+         sheet->SetPicture2(12, 1, Add(b, "red-40x24-96dpi.png"), -1, -1, 0, 0, kMoveAndSize);
+     }},
     {"a picture no sheet shows",
      [](IBookT& b) {
          Add(b, "red-48x36-72dpi.jpg");
@@ -164,6 +199,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, XlsPictureRoundTrip, ::testing::ValuesIn(kCases)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+TEST(XlsPictureDigest, IsMd4) {
+    const auto hex = [](std::span<const uint8_t> bytes) {
+        std::string text;
+        for (uint8_t v : bytes) text += "0123456789abcdef"[v >> 4], text += "0123456789abcdef"[v & 15];
+        return text;
+    };
+    const std::string abc = "abc";
+    EXPECT_EQ(hex(PictureDigest({})), "31d6cfe0d16ae931b73c59d7e0c089c0");
+    EXPECT_EQ(hex(PictureDigest({reinterpret_cast<const uint8_t*>(abc.data()), abc.size()})),
+              "a448017aaf21d8525fc10ae87aa6729d");
+    const std::string digits =
+        "12345678901234567890123456789012345678901234567890123456789012345678901234567890";
+    EXPECT_EQ(hex(PictureDigest({reinterpret_cast<const uint8_t*>(digits.data()), digits.size()})),
+              "e33b4ddc9c38f2199c3e7b164fcc0536");
+}
 
 // The messages of saving a book the XLS form cannot hold.
 std::string SaveRefusal(IBookT& book) {
