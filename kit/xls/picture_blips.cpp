@@ -149,7 +149,10 @@ std::optional<Picture> ReadBse(std::span<const uint8_t> bse) {
     }
     Picture picture;
     std::string why;
-    if (!DetectPicture(bytes, &picture.info, &why)) return std::nullopt;
+    // Bytes of a format the blip store cannot hold (a GIF in a PNG blip) are dropped: the workbook
+    // could not be saved again.
+    if (!DetectPicture(bytes, &picture.info, &why) || !KindOfType(picture.info.format.type))
+        return std::nullopt;
     picture.bytes = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
     return picture;
 }

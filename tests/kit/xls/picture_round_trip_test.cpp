@@ -2,6 +2,7 @@
 // in order, and every placement with its cell, offsets, size and position mode, beside the sheet's
 // comments. Pictures the XLS form cannot hold are refused with a message; a damaged drawing leaves the
 // rest of the file loading.
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
@@ -327,6 +328,18 @@ const DamageCase kDamage[] = {
                  StoreU32(d.data() + fdgg + 8 + 4, 0x7FFFFFFFu);
              }),
      false},
+    {"blip holding a GIF",
+     InFirst(rec::kMsoDrawingGroup,
+             [](auto& d) {
+                 // The PNG's bytes end the blip store; a GIF, padded to their length, takes their place.
+                 const std::vector<uint8_t>& png = Bytes("red-40x24-96dpi.png");
+                 std::vector<uint8_t> gif = Bytes("red-25x15.gif");
+                 gif.resize(png.size(), 0);
+                 auto at = std::search(d.begin(), d.end(), png.begin(), png.end());
+                 ASSERT_NE(at, d.end());
+                 std::copy(gif.begin(), gif.end(), at);
+             }),
+     false},
     {"sheet drawing nested past any real depth",
      InFirst(rec::kMsoDrawing,
              [](auto& d) {
@@ -366,6 +379,8 @@ TEST_P(XlsDamagedDrawing, LeavesCellsAndCommentsLoading) {
     EXPECT_EQ(sheet.content().pictures.size(), GetParam().picturesSurvive ? 1u : 0u);
     for (const PicturePlacement& placed : sheet.content().pictures)
         EXPECT_NE(Model(loaded.get()).pictures().Find(placed.pictureId), nullptr);
+    // What was read saves again.
+    EXPECT_NO_THROW(Save(loaded.get()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, XlsDamagedDrawing, ::testing::ValuesIn(kDamage),
