@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "xls/byte_writer.h"
 #include "xls/cfb_reader.h"
 #include "xls/cfb_writer.h"
+#include "xls/escher_records.h"
 #include "xls/picture_digest.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
@@ -247,6 +249,32 @@ TEST(XlsPictureRefusals, GifAndLinkOnlyPicturesAreRefusedWithAMessage) {
         "(add the picture with its bytes, or save as XLSX)");
 }
 
+TEST(XlsPictureRefusals, SaveRawReportsTheRefusalAndLoadRawTheBook) {
+    BookPtr book = NewXlsBook();
+    const int32_t png = Add(*book, "red-40x24-96dpi.png");
+    book->AddSheet(u"Pics", nullptr)->SetPicture2(3, 2, png, 50, 30, 4, 6, kOnlyMove);
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(book->SaveRaw(&data, &size)) << book->ErrorMessage();
+    BookPtr loaded = NewXlsBook();
+    ASSERT_TRUE(loaded->LoadRaw(data, size, -1, -1, -1)) << loaded->ErrorMessage();
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    EXPECT_EQ(loaded->GetPicture(0, &bytes, &length), PictureType::Png);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), Bytes("red-40x24-96dpi.png"));
+    int32_t top = 0, left = 0, bottom = 0, right = 0, width = 0, height = 0, dx = 0, dy = 0;
+    EXPECT_EQ(loaded->GetSheet(0)->GetPicture(0, &top, &left, &bottom, &right, &width, &height, &dx, &dy), 0);
+    EXPECT_EQ(std::vector<int32_t>({top, left, width, height, dx, dy}),
+              std::vector<int32_t>({3, 2, 50, 30, 4, 6}));
+
+    book->AddPicture2(Bytes("red-25x15.gif").data(), static_cast<uint32_t>(Bytes("red-25x15.gif").size()));
+    EXPECT_FALSE(book->SaveRaw(&data, &size));
+    EXPECT_NE(std::string(book->ErrorMessage()).find("picture 1 is a GIF that an XLS file cannot hold"),
+              std::string::npos)
+        << book->ErrorMessage();
+}
+
 // ---- damaged drawings: the Workbook stream's records, changed and packed again ----
 
 struct RawRecord {
@@ -286,6 +314,94 @@ std::vector<uint8_t> Pack(const std::vector<RawRecord>& records) {
     stream.resize(std::max<size_t>(stream.size(), 4096), 0);
     const StreamToWrite streams[] = {{u"Workbook", stream}};
     return WriteCompoundFile(streams);
+}
+
+// The shape ids, drawing ids, shape counts and reference counts of a saved workbook agree: every sheet's
+// drawing has the id and the shape count its cluster in the drawing group gives, its shapes' ids lie in
+// that cluster, once each, with the drawing's last id the highest, and each blip store entry counts the
+// picture shapes that name it.
+TEST(XlsPictureDrawingIds, AgreeBetweenTheGroupAndTheSheets) {
+    BookPtr book = NewXlsBook();
+    const int32_t png = Add(*book, "red-40x24-96dpi.png");
+    const int32_t jpeg = Add(*book, "red-48x36-72dpi.jpg");
+    Add(*book, "red-33x17.bmp");
+    ISheetT* first = book->AddSheet(u"First", nullptr);
+    first->WriteComment(0, 0, u"note", u"me", 100, 50);
+    first->SetPicture2(1, 1, png, -1, -1, 0, 0, kMoveAndSize);
+    first->SetPicture2(5, 1, png, -1, -1, 0, 0, kMoveAndSize);
+    book->AddSheet(u"Bare", nullptr);
+    ISheetT* third = book->AddSheet(u"Third", nullptr);
+    third->SetPicture2(1, 1, jpeg, -1, -1, 0, 0, kMoveAndSize);
+    for (int32_t i = 0; i < 3; ++i) third->WriteComment(10 + i, 0, u"more", u"me", 100, 50);
+
+    std::vector<uint8_t> group;
+    std::vector<std::vector<uint8_t>> drawings;  // per sheet, in order
+    std::vector<std::vector<uint16_t>> objects;
+    int sheet = -1;
+    for (const RawRecord& r : Records(Save(book.get()))) {
+        if (r.type == rec::kBof && ++sheet > 0) drawings.emplace_back(), objects.emplace_back();
+        std::vector<uint8_t>* into = r.type == rec::kMsoDrawingGroup ? &group
+                                     : r.type == rec::kMsoDrawing    ? &drawings.back()
+                                                                     : nullptr;
+        if (r.type == rec::kContinue && sheet == 0) into = &group;
+        if (into) into->insert(into->end(), r.data.begin(), r.data.end());
+        if (r.type == rec::kObj) objects.back().push_back(LoadU16(r.data.data() + 6));
+    }
+    ASSERT_EQ(drawings.size(), 3u);
+
+    std::map<uint32_t, std::pair<uint32_t, uint32_t>> clusters;  // drawing id -> first id, shape count
+    std::vector<uint32_t> references;
+    uint32_t cluster = 1, drawingsSaved = 0;
+    ASSERT_TRUE(escher::WalkRecords(group, [&](const escher::EscherRecord& e) {
+        if (e.type == escher::kFdgg) {
+            drawingsSaved = LoadU32(e.body.data() + 12);
+            for (size_t at = 16; at + 8 <= e.body.size(); at += 8, ++cluster)
+                clusters[LoadU32(e.body.data() + at)] = {cluster * 1024, LoadU32(e.body.data() + at + 4)};
+        }
+        if (e.type == escher::kBse) references.push_back(LoadU32(e.body.data() + 24));
+    }));
+    EXPECT_EQ(drawingsSaved, 2u);
+
+    std::vector<uint32_t> pictureShapes(references.size(), 0);
+    const size_t expectedShapes[] = {1 + 1 + 2, 0, 1 + 3 + 1};
+    for (size_t s = 0; s < drawings.size(); ++s) {
+        SCOPED_TRACE(s);
+        if (expectedShapes[s] == 0) {
+            EXPECT_TRUE(drawings[s].empty());
+            continue;
+        }
+        uint32_t drawingId = 0, count = 0, lastId = 0;
+        std::vector<uint32_t> ids;
+        ASSERT_TRUE(escher::WalkRecords(drawings[s], [&](const escher::EscherRecord& e) {
+            if (e.type == escher::kFdg) {
+                drawingId = e.instance;
+                count = LoadU32(e.body.data());
+                lastId = LoadU32(e.body.data() + 4);
+            }
+            if (e.type == escher::kFsp) ids.push_back(LoadU32(e.body.data()));
+            if (e.type == escher::kFopt)
+                for (size_t at = 0; at + 6 <= 6u * e.instance; at += 6)
+                    if ((LoadU16(e.body.data() + at) & 0x3FFF) == 0x0104)
+                        ++pictureShapes.at(LoadU32(e.body.data() + at + 2) - 1);
+        }));
+        ASSERT_TRUE(clusters.count(drawingId));
+        const auto [firstId, clusterShapes] = clusters[drawingId];
+        EXPECT_EQ(count, expectedShapes[s]);
+        EXPECT_EQ(clusterShapes, count);
+        EXPECT_EQ(ids.size(), count);
+        std::vector<uint32_t> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+        EXPECT_EQ(sorted.front(), firstId);
+        EXPECT_EQ(sorted.back(), lastId);
+        EXPECT_LT(lastId, firstId + 1024);
+        // One OBJ per shape after the group, with the ids 1, 2, ...
+        std::vector<uint16_t> objectIds(count - 1);
+        std::iota(objectIds.begin(), objectIds.end(), uint16_t{1});
+        EXPECT_EQ(objects[s], objectIds);
+    }
+    EXPECT_EQ(references, std::vector<uint32_t>({2, 1, 0}));
+    EXPECT_EQ(pictureShapes, references);
 }
 
 BookPtr PicturesAndCommentBook() {
