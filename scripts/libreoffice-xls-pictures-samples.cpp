@@ -1,6 +1,6 @@
 // The sample workbook of scripts/libreoffice-xls-pictures-check, written by our XLS codec: pictures of
 // several formats placed in each position mode, one picture shown twice, pictures on two sheets and
-// beside comments.
+// beside comments, and a sheet of metafiles (EMF, WMF) and a TIFF.
 //
 //     libreoffice-xls-pictures-samples PICTURES_DIR OUTDIR
 //
@@ -61,6 +61,15 @@ void WritePictures(const std::filesystem::path& pictures, const std::filesystem:
     second->SetPicture2(1, 3, png, -1, -1, 0, 0, Position::MoveAndSize);
     second->SetPicture(6, 2, jpeg, 2.0, 0, 0, Position::MoveAndSize);
     Check(*book, "sheet Second");
+
+    ISheetT* metafiles = book->AddSheet(u"Metafiles", nullptr);
+    metafiles->SetPicture2(1, 1, AddPicture(*book, pictures / "frame-192x96.emf"), -1, -1, 0, 0,
+                           Position::MoveAndSize);
+    metafiles->SetPicture2(10, 1, AddPicture(*book, pictures / "box-2x1in.wmf"), -1, -1, 0, 0,
+                           Position::MoveAndSize);
+    metafiles->SetPicture2(20, 1, AddPicture(*book, pictures / "grey-20x10.tif"), -1, -1, 0, 0,
+                           Position::MoveAndSize);
+    Check(*book, "sheet Metafiles");
 
     const std::vector<uint8_t> bytes = xls::WriteWorkbook(static_cast<Book&>(*book));
     std::ofstream out(path, std::ios::binary);

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "model/book.h"
@@ -59,8 +60,23 @@ const BlipKind* KindOfRecord(uint16_t recordType) {
     return nullptr;
 }
 
+// The bytes that follow the blip's header: a metafile's deflated data, another picture's own bytes.
+std::span<const uint8_t> Stored(const StoredBlip& blip) {
+    return blip.metafile ? std::span<const uint8_t>(blip.deflated) : blip.data;
+}
+
 uint32_t BlipBodySize(const StoredBlip& blip) {
-    return static_cast<uint32_t>(16 + (blip.metafile ? kMetafileHeader : 1) + blip.data.size());
+    return static_cast<uint32_t>(16 + (blip.metafile ? kMetafileHeader : 1) + Stored(blip).size());
+}
+
+std::vector<uint8_t> Deflate(std::span<const uint8_t> data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::vector<uint8_t> out(size);
+    if (compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), Z_BEST_COMPRESSION) !=
+        Z_OK)
+        throw XlsError("a metafile picture could not be compressed");
+    out.resize(size);
+    return out;
 }
 
 uint32_t BseSize(const StoredBlip& blip) {
@@ -95,6 +111,61 @@ std::vector<uint8_t> BmpFileHeader(std::span<const uint8_t> dib) {
     StoreU32(header.data() + 2, static_cast<uint32_t>(std::min<uint64_t>(fileSize, UINT32_MAX)));
     StoreU32(header.data() + 10, static_cast<uint32_t>(std::min<uint64_t>(offset, UINT32_MAX)));
     return header;
+}
+
+// A WMF file's placeable header: its key, box, units per inch and checksum.
+constexpr size_t kPlaceableHeader = 22;
+constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr int64_t kEmuPerInch = 914400;
+// A PICT file's preamble, which the picture itself does not use.
+constexpr size_t kPictPreamble = 512;
+
+int16_t Signed16(const uint8_t* p) {
+    return static_cast<int16_t>(LoadU16(p));
+}
+
+// The placeable header of a WMF whose box is `bounds` and whose width and height are `emu`.
+std::array<uint8_t, kPlaceableHeader> PlaceableHeader(const int32_t (&bounds)[4], const int32_t (&emu)[2]) {
+    std::array<uint8_t, kPlaceableHeader> h{};
+    StoreU32(h.data(), kPlaceableKey);
+    for (int i = 0; i < 4; ++i)
+        StoreU16(h.data() + 6 + 2 * i,
+                 static_cast<uint16_t>(std::clamp<int32_t>(bounds[i], INT16_MIN, INT16_MAX)));
+    const int64_t width = std::abs(int64_t{bounds[2]} - bounds[0]),
+                  height = std::abs(int64_t{bounds[3]} - bounds[1]);
+    int64_t perInch = 1440;
+    if (width > 0 && emu[0] > 0)
+        perInch = (width * kEmuPerInch + emu[0] / 2) / emu[0];
+    else if (height > 0 && emu[1] > 0)
+        perInch = (height * kEmuPerInch + emu[1] / 2) / emu[1];
+    StoreU16(h.data() + 14, static_cast<uint16_t>(std::clamp<int64_t>(perInch, 1, UINT16_MAX)));
+    uint16_t checksum = 0;
+    for (size_t i = 0; i < 20; i += 2) checksum ^= LoadU16(h.data() + i);
+    StoreU16(h.data() + 20, checksum);
+    return h;
+}
+
+// Leaves out what the blip store keeps elsewhere: a WMF's placeable header (when the header rebuilt from
+// the blip's bounds and size is the same) and a PICT's empty preamble.
+void TrimMetafile(const BlipKind& kind, StoredBlip& blip) {
+    const std::span<const uint8_t> bytes = blip.data;
+    if (kind.recordType == escher::kBlipWmf && bytes.size() > kPlaceableHeader &&
+        LoadU32(bytes.data()) == kPlaceableKey) {
+        const int32_t bounds[4] = {Signed16(bytes.data() + 6), Signed16(bytes.data() + 8),
+                                   Signed16(bytes.data() + 10), Signed16(bytes.data() + 12)};
+        const int64_t perInch = std::max<int64_t>(LoadU16(bytes.data() + 14), 1);
+        const int32_t emu[2] = {
+            static_cast<int32_t>(std::abs(int64_t{bounds[2]} - bounds[0]) * kEmuPerInch / perInch),
+            static_cast<int32_t>(std::abs(int64_t{bounds[3]} - bounds[1]) * kEmuPerInch / perInch)};
+        const auto rebuilt = PlaceableHeader(bounds, emu);
+        if (!std::equal(rebuilt.begin(), rebuilt.end(), bytes.begin())) return;
+        std::copy(std::begin(bounds), std::end(bounds), blip.bounds);
+        std::copy(std::begin(emu), std::end(emu), blip.emu);
+        blip.data = bytes.subspan(kPlaceableHeader);
+    }
+    if (kind.recordType == escher::kBlipPict && bytes.size() > kPictPreamble &&
+        std::all_of(bytes.begin(), bytes.begin() + kPictPreamble, [](uint8_t b) { return b == 0; }))
+        blip.data = bytes.subspan(kPictPreamble);
 }
 
 // A metafile blip's data after its identifiers and header: stored or deflated.
@@ -135,9 +206,25 @@ std::optional<Picture> ReadBse(std::span<const uint8_t> bse) {
     std::vector<uint8_t> bytes;
     if (kind->metafile) {
         if (body.size() < ids + kMetafileHeader) return std::nullopt;
-        auto data = MetafileBytes(body.subspan(ids, kMetafileHeader), body.subspan(ids + kMetafileHeader));
+        const std::span<const uint8_t> header = body.subspan(ids, kMetafileHeader);
+        auto data = MetafileBytes(header, body.subspan(ids + kMetafileHeader));
         if (!data) return std::nullopt;
         bytes = std::move(*data);
+        PictureInfo info;
+        std::string unused;
+        if (kind->recordType == escher::kBlipWmf &&
+            (bytes.size() < 4 || LoadU32(bytes.data()) != kPlaceableKey)) {
+            const int32_t bounds[4] = {static_cast<int32_t>(LoadU32(header.data() + 4)),
+                                       static_cast<int32_t>(LoadU32(header.data() + 8)),
+                                       static_cast<int32_t>(LoadU32(header.data() + 12)),
+                                       static_cast<int32_t>(LoadU32(header.data() + 16))};
+            const int32_t emu[2] = {static_cast<int32_t>(LoadU32(header.data() + 20)),
+                                    static_cast<int32_t>(LoadU32(header.data() + 24))};
+            const auto placeable = PlaceableHeader(bounds, emu);
+            bytes.insert(bytes.begin(), placeable.begin(), placeable.end());
+        } else if (kind->recordType == escher::kBlipPict && !DetectPicture(bytes, &info, &unused)) {
+            bytes.insert(bytes.begin(), kPictPreamble, 0);
+        }
     } else {
         if (body.size() < ids + 1) return std::nullopt;
         const std::span<const uint8_t> data = body.subspan(ids + 1);
@@ -188,10 +275,18 @@ std::vector<StoredBlip> BuildBlipStore(const Book& book) {
             if (blip.data.size() < kBmpFileHeader) throw XlsError(which + " is a truncated bitmap");
             blip.data = blip.data.subspan(kBmpFileHeader);
         }
+        blip.size = picture.info.size;
+        blip.bounds[2] = blip.size.width;
+        blip.bounds[3] = blip.size.height;
+        blip.emu[0] =
+            static_cast<int32_t>(std::min<int64_t>(int64_t{blip.size.width} * kEmuPerPixel, INT32_MAX));
+        blip.emu[1] =
+            static_cast<int32_t>(std::min<int64_t>(int64_t{blip.size.height} * kEmuPerPixel, INT32_MAX));
+        if (kind->metafile) TrimMetafile(*kind, blip);
         if (blip.data.size() > UINT32_MAX - 256) throw XlsError(which + " is too large for an XLS file");
         blip.uid = PictureDigest(blip.data);
-        blip.size = picture.info.size;
-        blips.push_back(blip);
+        if (blip.metafile) blip.deflated = Deflate(blip.data);
+        blips.push_back(std::move(blip));
     }
     for (const auto& sheet : book.sheets()) {
         for (const PicturePlacement& placed : sheet->content().pictures) {
@@ -232,21 +327,16 @@ void WriteBlipStore(const std::vector<StoredBlip>& blips, ContinuedRecord& out) 
         header(static_cast<uint16_t>(blip.instance << 4), blip.recordType, BlipBodySize(blip));
         out.Bytes(blip.uid);
         if (blip.metafile) {
-            const int32_t width = blip.size.width, height = blip.size.height;
             out.U32(static_cast<uint32_t>(blip.data.size()));
-            out.U32(0);  // bounds: left, top, right, bottom in pixels
-            out.U32(0);
-            out.U32(static_cast<uint32_t>(width));
-            out.U32(static_cast<uint32_t>(height));
-            out.U32(static_cast<uint32_t>(std::min<int64_t>(int64_t{width} * kEmuPerPixel, INT32_MAX)));
-            out.U32(static_cast<uint32_t>(std::min<int64_t>(int64_t{height} * kEmuPerPixel, INT32_MAX)));
-            out.U32(static_cast<uint32_t>(blip.data.size()));
-            out.U8(kNoCompression);
+            for (int32_t v : blip.bounds) out.U32(static_cast<uint32_t>(v));
+            for (int32_t v : blip.emu) out.U32(static_cast<uint32_t>(v));
+            out.U32(static_cast<uint32_t>(blip.deflated.size()));
+            out.U8(kDeflate);
             out.U8(0xFE);  // no filter
         } else {
             out.U8(0xFF);  // tag
         }
-        out.Bytes(blip.data);
+        out.Bytes(Stored(blip));
     }
 }
 

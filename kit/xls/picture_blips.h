@@ -1,7 +1,9 @@
 // The workbook's pictures as the drawing group's blip store holds them: one BSE record per picture, in
 // the workbook's order (a shape names its picture by the 1-based BSE index), each with the picture
 // record (blip) inside. PNG, JPEG, TIFF and bitmaps (a BMP without its 14-byte file header) are stored
-// as they are; EMF, WMF and PICT as metafile blips, uncompressed. GIF has no blip type and a picture
+// as they are; EMF, WMF and PICT as deflated metafile blips, a WMF without its placeable header
+// (its box and units per inch go in the blip's bounds and size) and a PICT without its empty 512-byte
+// preamble; both are put back on reading. GIF has no blip type and a picture
 // that is only a link has no bytes: the XLS form cannot hold them and the writer refuses them.
 #pragma once
 
@@ -26,7 +28,10 @@ struct StoredBlip {
     uint16_t instance = 0;  // tells the format again, and that one identifier follows
     uint8_t blipType = 0;   // the BSE's format number
     bool metafile = false;
-    std::span<const uint8_t> data;  // the bytes the blip holds
+    std::span<const uint8_t> data;  // the picture's bytes as the blip holds them
+    std::vector<uint8_t> deflated;  // a metafile's data, deflated as readers expect
+    int32_t bounds[4] = {};         // a metafile's left, top, right and bottom
+    int32_t emu[2] = {};            // a metafile's width and height in EMUs
     std::array<uint8_t, 16> uid{};
     uint32_t references = 0;  // placements that show the picture
     PixelSize size;

@@ -1,7 +1,8 @@
 // Our reader agrees with LibreOffice on pictures. scripts/libreoffice-xls-pictures-check wrote
 // fixtures/libreoffice-pictures.xls with our writer, let LibreOffice convert it to XLSX and recorded what
 // LibreOffice placed there (libreoffice-pictures.json): each picture's sheet, from-cell, how it is
-// anchored and its media, and the comments still there. It also made an XLS with a picture through
+// anchored and its media, and the comments still there. (LibreOffice reads metafile pictures only when
+// they are deflated, as the blip store's other writers keep them.) It also made an XLS with a picture through
 // LibreOffice from an xlsxwriter workbook (libreoffice-picture-from-xlsxwriter.xls) and recorded where
 // xlsxwriter put the picture. Our reading of both files must show the same.
 #include <fstream>
@@ -73,6 +74,12 @@ std::string ExportedFormat(int32_t type) {
             return "png";
         case PictureType::Jpeg:
             return "jpeg";
+        case PictureType::Emf:
+            return "emf";
+        case PictureType::Wmf:
+            return "wmf";
+        case PictureType::Tiff:
+            return "tiff";
         default:
             return "other";
     }
@@ -102,7 +109,8 @@ TEST(XlsLibreOfficePictures, OurReadingShowsWhatLibreOfficePlaced) {
             p.col = static_cast<int32_t>(placed.col);
             p.anchor = placed.position == kit::Position::Absolute ? "absolute" : "cell";
             p.format = ExportedFormat(picture->info.format.type);
-            // LibreOffice keeps a PNG's bytes as they are and writes JPEGs and bitmaps again.
+            // LibreOffice keeps the bytes of a PNG and an EMF as they are; JPEGs, bitmaps and TIFFs it
+            // writes again, and a WMF without its placeable header.
             if (picture->info.format.type == static_cast<int32_t>(PictureType::Png))
                 p.length = picture->bytes->size();
             ours.push_back(p);

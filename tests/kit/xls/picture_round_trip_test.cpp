@@ -404,6 +404,34 @@ TEST(XlsPictureDrawingIds, AgreeBetweenTheGroupAndTheSheets) {
     EXPECT_EQ(pictureShapes, references);
 }
 
+// A WMF goes into the blip store without its placeable header and a PICT without its empty preamble,
+// deflated, as other programs read them; reading puts both back (the round trip above compares the bytes).
+TEST(XlsPictureMetafiles, BlipsHoldThePictureWithoutTheFileHeaderDeflated) {
+    BookPtr book = NewXlsBook();
+    Add(*book, "box-2x1in.wmf");
+    Add(*book, "frame-144x72pt.pict");
+    Add(*book, "frame-192x96.emf");
+    std::vector<uint8_t> group;
+    for (const RawRecord& r : Records(Save(book.get())))
+        if (r.type == rec::kMsoDrawingGroup || (r.type == rec::kContinue && !group.empty()))
+            group.insert(group.end(), r.data.begin(), r.data.end());
+    std::map<uint16_t, std::pair<uint32_t, uint8_t>> metafiles;  // blip type -> size, compression
+    ASSERT_TRUE(escher::WalkRecords(group, [&](const escher::EscherRecord& e) {
+        if (e.type == escher::kBse) {
+            const std::span<const uint8_t> blip = e.body.subspan(36);
+            const uint16_t type = LoadU16(blip.data() + 2);
+            const uint8_t* header = blip.data() + 8 + 16;
+            metafiles[type] = {LoadU32(header), header[32]};
+        }
+    }));
+    const std::map<uint16_t, std::pair<uint32_t, uint8_t>> expected = {
+        {escher::kBlipWmf, {static_cast<uint32_t>(Bytes("box-2x1in.wmf").size() - 22), 0}},
+        {escher::kBlipPict, {static_cast<uint32_t>(Bytes("frame-144x72pt.pict").size() - 512), 0}},
+        {escher::kBlipEmf, {static_cast<uint32_t>(Bytes("frame-192x96.emf").size()), 0}},
+    };
+    EXPECT_EQ(metafiles, expected);
+}
+
 BookPtr PicturesAndCommentBook() {
     BookPtr book = NewXlsBook();
     const int32_t png = Add(*book, "red-40x24-96dpi.png");
