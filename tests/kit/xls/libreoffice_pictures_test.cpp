@@ -111,8 +111,8 @@ TEST(XlsLibreOfficePictures, OurReadingShowsWhatLibreOfficePlaced) {
             p.format = ExportedFormat(picture->info.format.type);
             // LibreOffice keeps the bytes of a PNG and an EMF as they are; JPEGs, bitmaps and TIFFs it
             // writes again, and a WMF without its placeable header.
-            if (picture->info.format.type == static_cast<int32_t>(PictureType::Png))
-                p.length = picture->bytes->size();
+            const auto type = static_cast<PictureType>(picture->info.format.type);
+            if (type == PictureType::Png || type == PictureType::Emf) p.length = picture->bytes->size();
             ours.push_back(p);
         }
         for (const auto& [key, comment] : sheet.cells().comments()) {
