@@ -432,6 +432,42 @@ TEST(XlsPictureMetafiles, BlipsHoldThePictureWithoutTheFileHeaderDeflated) {
     EXPECT_EQ(metafiles, expected);
 }
 
+// A metafile blip that claims to inflate to 4 GB, or whose deflated data is broken, is dropped without
+// allocating what it claims; the rest of the workbook loads and saves.
+TEST(XlsPictureMetafiles, ImplausibleOrBrokenDeflatedDataIsDropped) {
+    for (const bool claimHuge : {true, false}) {
+        SCOPED_TRACE(claimHuge);
+        BookPtr book = NewXlsBook();
+        const int32_t emf = Add(*book, "frame-192x96.emf");
+        const int32_t png = Add(*book, "red-40x24-96dpi.png");
+        ISheetT* sheet = book->AddSheet(u"Pics", nullptr);
+        sheet->SetPicture2(0, 0, emf, -1, -1, 0, 0, kMoveAndSize);
+        sheet->SetPicture2(9, 0, png, -1, -1, 0, 0, kMoveAndSize);
+        std::vector<RawRecord> records = Records(Save(book.get()));
+        for (RawRecord& r : records) {
+            if (r.type != rec::kMsoDrawingGroup) continue;
+            escher::WalkRecords(r.data, [&](const escher::EscherRecord& e) {
+                // The blip follows the BSE's 36 bytes; its metafile header follows its identifier.
+                uint8_t* blip = r.data.data() + e.offset + 8 + 36;
+                if (e.type != escher::kBse || LoadU16(blip + 2) != escher::kBlipEmf) return;
+                uint8_t* header = blip + 8 + 16;
+                if (claimHuge)
+                    StoreU32(header, 0xFFFFFFF0u);
+                else
+                    header[34 + 4] ^= 0xFF;  // a byte of the deflated stream
+            });
+        }
+        BookPtr loaded = Load(Pack(records));
+        const Book& model = Model(loaded.get());
+        ASSERT_EQ(model.pictures().count(), 1);
+        EXPECT_EQ(*model.pictures().Find(0)->bytes, Bytes("red-40x24-96dpi.png"));
+        const auto& placements = ModelSheet(*loaded, 0).content().pictures;
+        ASSERT_EQ(placements.size(), 1u);
+        EXPECT_EQ(placements[0].row, 9u);
+        EXPECT_NO_THROW(Save(loaded.get()));
+    }
+}
+
 BookPtr PicturesAndCommentBook() {
     BookPtr book = NewXlsBook();
     const int32_t png = Add(*book, "red-40x24-96dpi.png");
