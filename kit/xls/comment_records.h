@@ -1,7 +1,6 @@
 // Cell comments as BIFF8 stores them: each comment is a text box shape in the sheet's drawing
-// (MSODRAWING records), an OBJ record (a note object), a TXO record with the text in CONTINUE records,
-// and a NOTE record with the cell, the object id and the author. The workbook's drawing group
-// (MSODRAWINGGROUP) counts the shapes of every sheet's drawing.
+// (MSODRAWING records, see drawing_sheet.h), an OBJ record (a note object), a TXO record with the text in
+// CONTINUE records, and a NOTE record with the cell, the object id and the author.
 #pragma once
 
 #include <cstdint>
@@ -23,19 +22,15 @@ namespace kit::xls {
 class RecordWriter;
 struct Record;
 
-// Shape ids of one sheet's drawing: drawing `drawingId` owns the clusters of 1024 ids from firstCluster.
-struct DrawingIds {
-    uint32_t drawingId = 0;
-    uint32_t firstCluster = 0;
-    uint32_t shapes = 0;  // the group shape and one per comment
-};
+class SheetDrawing;
 
-// Gives each sheet with comments its drawing ids; entry i is for sheet i (drawingId 0: no drawing).
-std::vector<DrawingIds> AssignDrawingIds(const std::vector<size_t>& commentsPerSheet);
-// The MSODRAWINGGROUP record; nothing is written when no sheet has comments.
-void WriteDrawingGroup(const std::vector<DrawingIds>& drawings, RecordWriter& out);
-// The comments' drawing, objects and text boxes, then their NOTE records.
-void WriteComments(const CellStore& cells, const GridPixels& grid, const DrawingIds& ids, RecordWriter& out);
+// Bytes of the comments' shape containers in the sheet's drawing.
+uint32_t CommentShapesSize(const CellStore& cells);
+// The comments' shapes, objects and text boxes; the first shapes of the sheet's drawing.
+void WriteCommentShapes(const CellStore& cells, const GridPixels& grid, SheetDrawing& drawing,
+                        RecordWriter& out);
+// The comments' NOTE records, after every shape of the drawing.
+void WriteNotes(const CellStore& cells, RecordWriter& out);
 
 // Collects a sheet's comments while its records are read.
 class CommentCollector {

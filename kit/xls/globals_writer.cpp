@@ -4,7 +4,7 @@
 
 #include "model/book.h"
 #include "model/sheet.h"
-#include "xls/comment_records.h"
+#include "xls/drawing_group.h"
 #include "xls/font_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_writer.h"

@@ -15,11 +15,11 @@ namespace kit::xls {
 
 class RecordWriter;
 class SharedStringTableBuilder;
-struct DrawingIds;
+struct DrawingPlan;
 
 struct GlobalsWriteContext {
     const SharedStringTableBuilder& strings;
-    const std::vector<DrawingIds>& drawings;
+    const DrawingPlan& drawings;
     // Writes the SUPBOOK, EXTERNSHEET and NAME records the formulas need (nothing when they need none).
     std::function<void(RecordWriter&)> writeLinks;
 };

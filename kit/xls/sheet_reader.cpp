@@ -15,6 +15,7 @@
 #include "xls/grid_records.h"
 #include "xls/hlink_records.h"
 #include "xls/page_records.h"
+#include "xls/picture_records.h"
 #include "xls/protection_feature_records.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
@@ -167,9 +168,11 @@ class SheetReader {
                 break;
             case rec::kMsoDrawing:
                 comments_.OnDrawing(record);
+                pictures_.OnDrawing(record);
                 break;
             case rec::kObj:
                 comments_.OnObject(record);
+                pictures_.OnObject(record);
                 break;
             case rec::kTxo:
                 comments_.OnTextBox(record);
@@ -307,6 +310,7 @@ class SheetReader {
             CheckColumn(KeyCol(key));
             if (Wanted(KeyRow(key))) cells_.SetComment(KeyRow(key), KeyCol(key), std::move(comment));
         }
+        if (context_.pictures) sheet_.content().pictures = pictures_.Take(sheet_, *context_.pictures);
     }
 
     static constexpr uint32_t kNoText = 0xFFFFFFFF;
@@ -323,6 +327,7 @@ class SheetReader {
     SheetReadContext& context_;
     GridRecordReader grid_;
     CommentCollector comments_;
+    PictureCollector pictures_;
     HyperlinkReader links_{sheet_.content().hyperlinks};
     FilterRecordReader filters_;
     ValidationReader validations_{sheet_.content().filters.validations, context_.links};

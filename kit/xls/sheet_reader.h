@@ -18,6 +18,7 @@ namespace kit::xls {
 
 class FilePalette;
 class LinkTables;
+class FilePictures;
 
 struct SheetReadContext {
     Book& book;
@@ -29,6 +30,7 @@ struct SheetReadContext {
     // Rows outside first..last (counted from 0, inclusive) are skipped.
     int32_t firstRow = 0;
     int32_t lastRow = std::numeric_limits<int32_t>::max();
+    FilePictures* pictures = nullptr;  // the blip store's pictures, which placed pictures name
 };
 
 // Reads the substream whose BOF is at `offset`. Raises XlsError for a substream that is not a

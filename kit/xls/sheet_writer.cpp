@@ -6,6 +6,7 @@
 #include "model/sheet.h"
 #include "xls/comment_geometry.h"
 #include "xls/comment_records.h"
+#include "xls/drawing_sheet.h"
 #include "xls/filter_records.h"
 #include "xls/grid_records.h"
 #include "xls/hlink_records.h"
@@ -96,7 +97,7 @@ class SheetWriter {
             dbCells.push_back(static_cast<uint32_t>(WriteBlock(blocks[b], end)));
         }
         PatchIndex(indexAt, defColWidthAt, dbCells);
-        WriteComments(sheet_.cells(), GridPixels(sheet_), context_.drawing, out_);
+        WriteSheetDrawing(sheet_, GridPixels(sheet_), context_.drawing, out_);
         WriteViewRecords(sheet_, context_.selected, out_);
         WriteMergedCells(sheet_, out_);
         WriteHyperlinks(sheet_.content().hyperlinks, out_);

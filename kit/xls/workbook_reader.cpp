@@ -19,6 +19,7 @@
 #include "xls/font_records.h"
 #include "xls/formula_links.h"
 #include "xls/name_records.h"
+#include "xls/picture_blips.h"
 #include "xls/record_ids.h"
 #include "xls/record_reader.h"
 #include "xls/shared_string_table.h"
@@ -73,6 +74,7 @@ struct Globals {
     std::map<uint16_t, std::u16string> numFormats;
     std::vector<SheetEntry> sheets;
     std::vector<std::u16string> sst;
+    std::vector<uint8_t> drawingGroup;  // the MSODRAWINGGROUP records' data, joined
 };
 
 class WorkbookReader {
@@ -105,7 +107,10 @@ class WorkbookReader {
             }
         }
         if (!options_.infoOnly) BuildStyles();
+        if (!options_.infoOnly) pictures_ = FilePictures(globals_.drawingGroup);
+        globals_.drawingGroup = {};
         ReadSheets();
+        pictures_.AddTo(book_.pictures());
         ReadBookNames(links_, book_);
         // After the sheets and the workbook's names: an auto-filter's range is its sheet's name.
         ResolveFilterRanges(book_);
@@ -182,9 +187,19 @@ class WorkbookReader {
             case rec::kName:
                 links_.ReadName(record);
                 break;
+            case rec::kMsoDrawingGroup:
+                AppendDrawingGroup(record);
+                break;
             default:
                 break;
         }
+    }
+
+    void AppendDrawingGroup(const Record& record) {
+        std::vector<uint8_t>& group = globals_.drawingGroup;
+        group.insert(group.end(), record.data.begin(), record.data.end());
+        for (std::span<const uint8_t> segment : record.continues)
+            group.insert(group.end(), segment.begin(), segment.end());
     }
 
     void ReadPalette(const Record& record) {
@@ -290,6 +305,7 @@ class WorkbookReader {
             links_.SetFormulaSheet(static_cast<int32_t>(i));
             context.firstRow = options_.firstRow < 0 ? 0 : options_.firstRow;
             context.lastRow = options_.lastRow < 0 ? std::numeric_limits<int32_t>::max() : options_.lastRow;
+            context.pictures = &pictures_;
             ReadSheet(stream_, entry.offset, sheet, context);
         }
     }
@@ -300,6 +316,7 @@ class WorkbookReader {
     Globals globals_;
     LinkTables links_;
     std::vector<uint32_t> xfMap_;
+    FilePictures pictures_;
 };
 
 }  // namespace

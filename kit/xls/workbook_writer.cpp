@@ -7,7 +7,7 @@
 #include "model/sheet.h"
 #include "xls/byte_writer.h"
 #include "xls/cfb_writer.h"
-#include "xls/comment_records.h"
+#include "xls/drawing_group.h"
 #include "xls/formula_cells.h"
 #include "xls/globals_writer.h"
 #include "xls/property_sets.h"
@@ -42,9 +42,7 @@ SharedStringTableBuilder CollectStrings(const Book& book) {
 
 std::vector<uint8_t> WriteWorkbook(const Book& book) {
     const SharedStringTableBuilder strings = CollectStrings(book);
-    std::vector<size_t> commentCounts;
-    for (const auto& sheet : book.sheets()) commentCounts.push_back(sheet->cells().comments().size());
-    const std::vector<DrawingIds> drawings = AssignDrawingIds(commentCounts);
+    const DrawingPlan drawings = PlanDrawings(book);
     FormulaCells formulas(book);
     const ValidationRecords validations(book, formulas.links());
 
@@ -60,7 +58,7 @@ std::vector<uint8_t> WriteWorkbook(const Book& book) {
             formulas.Write(i, row, col, xf, w);
         };
         SheetWriteContext context{strings,
-                                  drawings[i],
+                                  drawings.sheets[i],
                                   writeFormula,
                                   static_cast<int32_t>(i) == book.activeSheetIndex(),
                                   book.settings().refR1C1,
