@@ -2,7 +2,8 @@
 """Prints the figures of the benchmark runs (Google Benchmark JSON files) and compares them with the targets:
 saving 1M numeric cells at least as fast as libxlsxwriter's constant-memory mode, loading them in under
 1 s, under 24 bytes per numeric cell in a book, QT_Sheet_WriteNum under 1 microsecond per call, saving them with
-1,000 column and 10,000 row records under 5% slower than without, one row inserted at the top of them under 20 ms."""
+1,000 column and 10,000 row records under 5% slower than without, one row inserted at the top of them under 20 ms,
+and the peak memory of saving them at most 16 MB above the book."""
 import json
 import sys
 
@@ -49,6 +50,7 @@ def main(paths):
     print("\ntargets")
     peer = figure("BM_XlsxwriterConstantMemoryNumbers")
     save = figure("BM_KitSaveNumbers")
+    save_growth = figure("BM_KitSaveNumbers", lambda run: run.get("peak_growth_MB"))
     write_save = figure("BM_KitWriteAndSaveNumbers")
     load_ms = figure("BM_KitLoadNumbers")
     per_cell = figure("BM_KitBytesPerNumericCell", lambda run: run["bytes_per_cell_rss"])
@@ -65,6 +67,9 @@ def main(paths):
               f"ratio {save / peer:.2f} ({verdict(save <= peer)})")
     if peer and write_save:
         print(f"  write+save 1M numbers: {write_save:.0f} ms, ratio to libxlsxwriter {write_save / peer:.2f}")
+    if save_growth is not None:
+        print(f"  peak memory of a 1M-number save above the book: {save_growth:.1f} MB, target at most 16 MB "
+              f"({verdict(save_growth <= 16)})")
     if load_ms is not None:
         print(f"  load 1M numbers: {load_ms:.0f} ms, target under 1000 ms ({verdict(load_ms < 1000)})")
     if per_cell is not None:

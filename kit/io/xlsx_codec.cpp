@@ -10,7 +10,7 @@ void XlsxCodec::Read(std::span<const uint8_t> bytes, const ReadOptions& options,
 }
 
 void XlsxCodec::Write(const Book& book, ByteSink& sink) const {
-    sink.Write(xlsx::WritePackage(book));
+    xlsx::WritePackage(book, sink);
 }
 
 }  // namespace kit::io

@@ -76,7 +76,13 @@ void PackageBuilder::AddDefaultType(std::string_view extension, std::string_view
 void PackageBuilder::AddPart(std::string name, std::string_view contentType, std::string data) {
     if (!partNames_.insert(name).second)
         throw PackageError("cannot create the package: part " + name + " is there twice");
-    parts_.push_back({std::move(name), std::string(contentType), std::move(data)});
+    parts_.push_back({std::move(name), std::string(contentType), std::move(data), nullptr});
+}
+
+void PackageBuilder::AddStreamedPart(std::string name, std::string_view contentType, PartWriter writer) {
+    if (!partNames_.insert(name).second)
+        throw PackageError("cannot create the package: part " + name + " is there twice");
+    parts_.push_back({std::move(name), std::string(contentType), std::string(), std::move(writer)});
 }
 
 PartRelationships& PackageBuilder::RelationshipsOf(std::string_view sourcePart) {
@@ -97,15 +103,27 @@ void PackageBuilder::EmitEntries(const EntrySink& sink) {
             types.overrides.emplace_back("/" + part.name, part.contentType);
     }
 
-    sink("[Content_Types].xml", WriteContentTypes(types));
+    // A part made beforehand is released as soon as it is written.
+    auto emitWhole = [&](std::string name, std::string data) {
+        sink(std::move(name), [&data](const PartPieces& out) {
+            out(data);
+            std::string().swap(data);
+        });
+    };
+    emitWhole("[Content_Types].xml", WriteContentTypes(types));
     auto emitRelationships = [&](const std::string& source) {
         const auto rels = relationships_.find(source);
         if (rels != relationships_.end() && !rels->second.all().empty())
-            sink(RelsPartName(source), WriteRelationships(rels->second.all()));
+            emitWhole(RelsPartName(source), WriteRelationships(rels->second.all()));
     };
     emitRelationships("");
     for (Part& part : parts_) {
-        sink(part.name, std::move(part.data));
+        if (part.writer) {
+            sink(part.name, part.writer);
+            part.writer = nullptr;
+        } else {
+            emitWhole(part.name, std::move(part.data));
+        }
         emitRelationships(part.name);
     }
     parts_.clear();
@@ -116,15 +134,20 @@ void PackageBuilder::EmitEntries(const EntrySink& sink) {
 std::vector<ZipEntry> PackageBuilder::TakeEntries() {
     std::vector<ZipEntry> entries;
     entries.reserve(2 + 2 * parts_.size());
-    EmitEntries([&](std::string name, std::string data) {
+    EmitEntries([&](std::string name, const PartWriter& writer) {
+        std::string data;
+        writer([&data](std::string_view piece) { data += piece; });
         entries.push_back({std::move(name), std::move(data)});
     });
     return entries;
 }
 
 void PackageBuilder::WriteTo(ZipWriter& zip) {
-    // Each entry's data is owned by the call, so it is freed as soon as it is compressed.
-    EmitEntries([&](std::string name, std::string data) { zip.AddEntry(name, data); });
+    EmitEntries([&](std::string name, const PartWriter& writer) {
+        zip.BeginEntry(name);
+        writer([&zip](std::string_view piece) { zip.Write(piece); });
+        zip.EndEntry();
+    });
 }
 
 }  // namespace kit::xlsx

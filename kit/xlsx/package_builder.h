@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "xlsx/part_pieces.h"
 #include "xlsx/relationships_part.h"
 #include "xlsx/zip_archive.h"
 #include "xlsx/zip_writer.h"
@@ -56,6 +57,12 @@ class PackageBuilder {
     // Adds a part. Its content type is declared for the part alone unless the extension's default is
     // the same type.
     void AddPart(std::string name, std::string_view contentType, std::string data);
+    // Writes a part's bytes to the pieces' receiver, in order; called once, when the package is written.
+    using PartWriter = std::function<void(const PartPieces& out)>;
+    // Adds a part whose bytes are made only when the package is written, in the part's turn, and go
+    // to the package piece by piece. Parts are made in the order added, so a writer may rely on those
+    // before it having been made.
+    void AddStreamedPart(std::string name, std::string_view contentType, PartWriter writer);
 
     // The relationships of a part ("" for the package's own), made on first use. A part's relationships
     // part follows the part in the package.
@@ -65,11 +72,13 @@ class PackageBuilder {
     // order added, each followed by its relationships part when it has relationships.
     std::vector<ZipEntry> TakeEntries();
     // Writes the same entries in the same order to `zip`, each part's data released once written, so
-    // the package is never held twice. The builder is empty afterwards; Finish() is the caller's.
+    // the package is never held twice, and a streamed part's pieces compressed as they come. The
+    // builder is empty afterwards; Finish() is the caller's.
     void WriteTo(ZipWriter& zip);
 
   private:
-    using EntrySink = std::function<void(std::string name, std::string data)>;
+    // Receives an entry: its name, and the writer of its bytes.
+    using EntrySink = std::function<void(std::string name, const PartWriter& writer)>;
     // Hands every entry, in package order, to `sink` and empties the builder.
     void EmitEntries(const EntrySink& sink);
 
@@ -77,6 +86,7 @@ class PackageBuilder {
         std::string name;
         std::string contentType;
         std::string data;
+        PartWriter writer;  // set for a streamed part, which has no data
     };
 
     std::vector<Part> parts_;

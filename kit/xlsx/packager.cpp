@@ -18,6 +18,7 @@
 #include "xlsx/workbook_part.h"
 #include "xlsx/workbook_settings.h"
 #include "xlsx/worksheet_part.h"
+#include "xlsx/worksheet_stream.h"
 #include "xlsx/xml_writer.h"
 #include "xlsx/zip_sink.h"
 #include "xlsx/zip_writer.h"
@@ -53,7 +54,11 @@ class SheetParts {
         }
         std::vector<std::string> tableParts = AddLinkAndTableRelationships(sheet, context);
         const std::string drawingXml = AddPictureDrawing(sheet, context);
-        package_.AddPart(sheetPart_, ctype::kWorksheet, WriteWorksheet(sheet, context));
+        // The sheet's XML is made when the package is written, straight into its entry.
+        package_.AddStreamedPart(sheetPart_, ctype::kWorksheet,
+                                 [&sheet, context = std::move(context)](const PartPieces& out) {
+                                     WriteWorksheet(sheet, context, out);
+                                 });
         if (!drawingXml.empty()) package_.AddPart(drawingPart_, ctype::kDrawing, drawingXml);
         for (size_t i = 0; i < tableParts.size(); ++i)
             package_.AddPart(tableParts[i], ctype::kTable,
@@ -115,8 +120,10 @@ class SheetParts {
             const PictureFormat& format = picture->info.format;
             it->second = package_.NewPartName("xl/media/image", std::string(".") + format.extension);
             package_.AddDefaultType(format.extension, format.contentType);
-            package_.AddPart(it->second, format.contentType,
-                             std::string(picture->bytes->begin(), picture->bytes->end()));
+            package_.AddStreamedPart(
+                it->second, format.contentType, [bytes = picture->bytes](const PartPieces& out) {
+                    out(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+                });
         }
         return {rels.Add(rel::kImage, it->second), true};
     }
@@ -131,7 +138,7 @@ class SheetParts {
 
 }  // namespace
 
-std::vector<uint8_t> WritePackage(const Book& book) {
+void WritePackage(const Book& book, kit::ByteSink& out) {
     PackageBuilder package;
     PartRelationships& packageRels = package.RelationshipsOf("");
     packageRels.Add(rel::kOfficeDocument, kWorkbookPart);
@@ -153,7 +160,8 @@ std::vector<uint8_t> WritePackage(const Book& book) {
     WriteStylesPart(book, styles);
     package.AddPart("xl/styles.xml", ctype::kStyles, styles.Take());
 
-    // The sheets decide which shared strings the workbook needs, so that part comes after them.
+    // The sheets decide which shared strings the workbook needs and in which order, so that part comes
+    // after them; whether there is one is known from the cells beforehand.
     SharedStringsCollector strings(book.strings());
     uint32_t nextShapeBlock = 1;
     uint32_t nextTableId = 1;
@@ -162,15 +170,22 @@ std::vector<uint8_t> WritePackage(const Book& book) {
         SheetParts(package, sheetParts[i], nextShapeBlock, nextTableId, mediaParts)
             .Add(*sheets[i], strings, static_cast<int32_t>(i) == book.activeSheetIndex());
     }
-    if (!strings.empty()) {
+    if (BookWritesSharedStrings(book)) {
         workbookRels.Add(rel::kSharedStrings, "xl/sharedStrings.xml");
-        package.AddPart("xl/sharedStrings.xml", ctype::kSharedStrings, strings.Write());
+        package.AddStreamedPart("xl/sharedStrings.xml", ctype::kSharedStrings,
+                                [&strings](const PartPieces& piece) { piece(strings.Write()); });
     }
-    MemorySink sink;
+    ForwardingSink sink(out);
     ZipWriter zip(sink);
     package.WriteTo(zip);
     zip.Finish();
-    return sink.Take();
+    sink.Flush();
+}
+
+std::vector<uint8_t> WritePackage(const Book& book) {
+    ByteVectorSink bytes;
+    WritePackage(book, bytes);
+    return bytes.Take();
 }
 
 }  // namespace kit::xlsx

@@ -6,13 +6,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/byte_sink.h"
+
 namespace kit {
 class Book;
 }
 
 namespace kit::xlsx {
 
-// Raises PackageError (or std::bad_alloc) when the package cannot be built.
+// Writes the package to `out` as it is made: each worksheet's XML is compressed in pieces as it is
+// written, so a save holds the book and a few MB besides. Raises PackageError (or std::bad_alloc) when
+// the package cannot be built, and whatever `out` raises.
+void WritePackage(const Book& book, kit::ByteSink& out);
+// The same package in memory.
 std::vector<uint8_t> WritePackage(const Book& book);
 
 }  // namespace kit::xlsx

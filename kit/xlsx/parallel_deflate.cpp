@@ -37,8 +37,10 @@ class ChunkCompressor {
             deflateSetDictionary(&stream_, dictionary.data(), static_cast<uInt>(dictionary.size())) != Z_OK) {
             throw std::runtime_error("the deflate dictionary was refused");
         }
-        // The bound covers a finished stream; a sync flush adds at most a few bytes more.
-        out.resize(deflateBound(&stream_, static_cast<uLong>(input.size())) + 16);
+        // Room for a quarter of the input to start with, doubled while deflate asks for more: the
+        // sheets' XML shrinks far more than that, and a buffer the size of the input would keep a
+        // mebibyte per chunk in flight resident for nothing.
+        out.resize(input.size() / 4 + 4096);
         stream_.next_in = const_cast<Bytef*>(input.data());
         stream_.avail_in = static_cast<uInt>(input.size());
         size_t produced = 0;
@@ -134,7 +136,7 @@ void ParallelDeflater::Submit(bool last) {
         }
         work_.notify_one();
     }
-    Drain(2 * std::max<size_t>(workers_.size(), 1));
+    Drain(std::max<size_t>(workers_.size(), 1));
 }
 
 void ParallelDeflater::Compress(Job& job, std::unique_ptr<ChunkCompressor>& compressor) {

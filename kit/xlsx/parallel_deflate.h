@@ -9,9 +9,9 @@
 // level only, never on the thread count, the piece sizes or timing.
 //
 // Compressed chunks reach the output in order, always on the calling thread, during Write() and
-// Finish(). At most two chunks per thread are in flight; a Write() that would exceed that waits for the
-// oldest. The threads start with the first full chunk and have all ended when Finish() returns (or the
-// deflater is destroyed).
+// Finish(). Beside the chunk being filled, at most one chunk per thread is in flight (so a save holds a
+// few MiB of chunks, whatever its size); a Write() that would exceed that waits for the oldest. The threads
+// start with the first full chunk and have all ended when Finish() returns (or the deflater is destroyed).
 #pragma once
 
 #include <condition_variable>

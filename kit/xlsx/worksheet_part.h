@@ -9,6 +9,7 @@
 
 #include "model/dates.h"
 #include "xlsx/hyperlinks_part.h"
+#include "xlsx/part_pieces.h"
 
 namespace kit {
 class Book;
@@ -31,6 +32,10 @@ struct WorksheetWriteContext {
     std::string drawingId;
 };
 
+// Hands the part to `out` in pieces as it is written (the rows in pieces of about 1 MiB), so the
+// whole part is never held; the strings it uses are added to context.strings as they come.
+void WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context, const PartPieces& out);
+// The same part whole.
 std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context);
 
 struct WorksheetReadContext {

@@ -20,14 +20,19 @@
 #include "xlsx/worksheet_formulas.h"
 #include "xlsx/worksheet_grid.h"
 #include "xlsx/worksheet_page_view.h"
+#include "xlsx/worksheet_stream.h"
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
 
 namespace kit::xlsx {
 
-// Writes a sheet as a worksheet part.
+// Writes a sheet as a worksheet part, in pieces: what comes before the rows, the rows in pieces of
+// about kWorksheetPieceSize bytes, and what comes after them.
 
 namespace {
+
+// Room for a piece and the row that takes it past the piece size, so a piece is not copied as it grows.
+constexpr size_t kPieceRoom = kWorksheetPieceSize + (kWorksheetPieceSize >> 3);
 
 void WriteDimension(XmlWriter& xml, const CellStore& cells) {
     const auto& rows = cells.rows();
@@ -129,11 +134,11 @@ void WriteCell(XmlWriter& xml, const Sheet& sheet, uint32_t row, const Cell& cel
                 markup.AddNumber(cell.value.number);
                 break;
             case CellKind::String:
-                if (formula) {
+                if (WritesSharedString(cell)) {
+                    markup.AddInt(strings.Use(cell.value.string));
+                } else {
                     markup.FlushTo(xml);
                     xml.Text(sheet.book().strings().At(cell.value.string));
-                } else {
-                    markup.AddInt(strings.Use(cell.value.string));
                 }
                 break;
             case CellKind::Boolean:
@@ -187,8 +192,11 @@ void WriteRow(XmlWriter& xml, const Sheet& sheet, uint32_t row, const std::vecto
     xml.Raw("</row>");
 }
 
-// The rows in order: those holding cells and those carrying only attributes, each once.
-void WriteSheetData(XmlWriter& xml, const Sheet& sheet, SharedStringsCollector& strings) {
+// The rows in order: those holding cells and those carrying only attributes, each once. They are
+// written into `xml` and handed to `out` whenever about a piece's worth has gathered; `xml` is left
+// with the rest.
+void WriteSheetData(XmlWriter& xml, const Sheet& sheet, SharedStringsCollector& strings,
+                    const PartPieces& out) {
     const FormulaElementWriter formulas(sheet.cells());
     const auto& rows = sheet.cells().rows();
     const auto& records = sheet.grid().rows.records();
@@ -203,20 +211,22 @@ void WriteSheetData(XmlWriter& xml, const Sheet& sheet, SharedStringsCollector& 
                  strings, formulas);
         if (takeRow) ++row;
         if (takeRecord) ++record;
+        if (xml.str().size() >= kWorksheetPieceSize) {
+            out(xml.str());
+            xml.Take();
+            xml.Reserve(kPieceRoom);
+        }
     }
 }
 
-// What a sheet's part is expected to take, so its text is not copied as it grows: cells of numbers
-// take about 35 bytes each.
-size_t ExpectedPartSize(const CellStore& cells) {
-    return 1024 + cells.rows().size() * 16 + cells.CellCount() * 40;
+bool HasRows(const Sheet& sheet) {
+    return !sheet.cells().rows().empty() || !sheet.grid().rows.records().empty();
 }
 
 }  // namespace
 
-std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context) {
+void WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context, const PartPieces& out) {
     XmlWriter xml;
-    xml.Reserve(ExpectedPartSize(sheet.cells()));
     xml.Declaration();
     xml.Open("worksheet");
     xml.Attr("xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main");
@@ -226,29 +236,49 @@ std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& cont
     WriteSheetViews(xml, sheet, context.selected);
     WriteSheetFormat(xml, sheet);
     WriteColumns(xml, sheet);
+    // The rows and what follows them go through a writer of their own, which takes over the open
+    // worksheet and sheetData elements; their end tags are written by hand.
+    const bool hasRows = HasRows(sheet);
     xml.Open("sheetData");
-    WriteSheetData(xml, sheet, context.strings);
-    xml.Close();
-    WriteSheetProtection(xml, sheet);
-    WriteAutoFilter(xml, sheet);
-    WriteMergedRanges(xml, sheet);
-    WriteDataValidations(xml, sheet);
-    WriteHyperlinks(xml, sheet, context.hyperlinkIds);
-    WritePageSetup(xml, sheet);
-    WriteIgnoredErrors(xml, sheet);
-    if (!context.drawingId.empty()) {
-        xml.Open("drawing");
-        xml.Attr("r:id", context.drawingId);
+    if (hasRows) {
+        xml.Raw("");  // ends the start tag
+    } else {
         xml.Close();
+    }
+    out(xml.str());
+
+    XmlWriter rest;
+    if (hasRows) {
+        rest.Reserve(kPieceRoom);
+        WriteSheetData(rest, sheet, context.strings, out);
+        rest.Raw("</sheetData>");
+    }
+    WriteSheetProtection(rest, sheet);
+    WriteAutoFilter(rest, sheet);
+    WriteMergedRanges(rest, sheet);
+    WriteDataValidations(rest, sheet);
+    WriteHyperlinks(rest, sheet, context.hyperlinkIds);
+    WritePageSetup(rest, sheet);
+    WriteIgnoredErrors(rest, sheet);
+    if (!context.drawingId.empty()) {
+        rest.Open("drawing");
+        rest.Attr("r:id", context.drawingId);
+        rest.Close();
     }
     if (!context.legacyDrawingId.empty()) {
-        xml.Open("legacyDrawing");
-        xml.Attr("r:id", context.legacyDrawingId);
-        xml.Close();
+        rest.Open("legacyDrawing");
+        rest.Attr("r:id", context.legacyDrawingId);
+        rest.Close();
     }
-    WriteTableParts(xml, context.tableIds);
-    xml.Close();
-    return xml.Take();
+    WriteTableParts(rest, context.tableIds);
+    rest.Raw("</worksheet>");
+    out(rest.str());
+}
+
+std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context) {
+    std::string part;
+    WriteWorksheet(sheet, context, [&](std::string_view piece) { part += piece; });
+    return part;
 }
 
 // ---- Reading ----

@@ -44,4 +44,29 @@ void FileSink::WriteOut(std::span<const uint8_t> bytes) {
     }
 }
 
+ForwardingSink::ForwardingSink(kit::ByteSink& out) : out_(out) {
+    buffer_.reserve(kBufferSize);
+}
+
+void ForwardingSink::Write(std::span<const uint8_t> bytes) {
+    if (buffer_.size() + bytes.size() <= kBufferSize) {
+        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+        return;
+    }
+    Flush();
+    if (bytes.size() >= kBufferSize) {
+        out_.Write(bytes);  // a large piece goes straight on, without a copy
+        passed_ += bytes.size();
+    } else {
+        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    }
+}
+
+void ForwardingSink::Flush() {
+    if (buffer_.empty()) return;
+    out_.Write(buffer_);
+    passed_ += buffer_.size();
+    buffer_.clear();
+}
+
 }  // namespace kit::xlsx

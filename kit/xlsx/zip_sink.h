@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "model/byte_sink.h"
+
 namespace kit::xlsx {
 
 class ByteSink {
@@ -55,6 +57,27 @@ class FileSink : public ByteSink {
     int fd_;
     std::vector<uint8_t> buffer_;
     uint64_t written_ = 0;
+};
+
+// Passes the bytes on to a workbook file's sink (model/byte_sink.h) through a buffer of about 1 MiB, so
+// the many small records of a ZIP archive reach it in a few large writes.
+class ForwardingSink : public ByteSink {
+  public:
+    static constexpr size_t kBufferSize = 1 << 20;
+
+    explicit ForwardingSink(kit::ByteSink& out);
+    ForwardingSink(const ForwardingSink&) = delete;
+    ForwardingSink& operator=(const ForwardingSink&) = delete;
+
+    void Write(std::span<const uint8_t> bytes) override;
+    uint64_t size() const override { return passed_ + buffer_.size(); }
+    // Passes on what is still buffered; nothing is passed on without it at the end.
+    void Flush();
+
+  private:
+    kit::ByteSink& out_;
+    std::vector<uint8_t> buffer_;
+    uint64_t passed_ = 0;
 };
 
 }  // namespace kit::xlsx
