@@ -1,10 +1,9 @@
 #include "xlsx/zip_central_directory.h"
 
-#include <algorithm>
-
 #include "xlsx/package_error.h"
 #include "xlsx/zip_little_endian.h"
 #include "xlsx/zip_name_encoding.h"
+#include "xlsx/zip_name_fold.h"
 
 namespace kit::xlsx {
 
@@ -113,8 +112,8 @@ ZipDirectory ReadZipDirectory(std::span<const uint8_t> bytes, uint64_t maxEntrie
     const std::span<const uint8_t> directory = bytes.subspan(place.offset, place.size);
     ZipDirectory result;
     result.entries.reserve(place.entries);
-    // Names are part of the directory's bytes, so this reserves no more than the archive holds.
-    result.names.reserve(std::min<uint64_t>(place.size, place.entries * 64));
+    result.directoryBytes =
+        std::string_view(reinterpret_cast<const char*>(directory.data()), directory.size());
     uint64_t at = 0;
     for (uint64_t i = 0; i < place.entries; ++i) {
         if (!ZipFits(at, kCentralHeaderSize, directory.size()) ||
@@ -138,10 +137,17 @@ ZipDirectory ReadZipDirectory(std::span<const uint8_t> bytes, uint64_t maxEntrie
         const uint64_t nameAt = at + kCentralHeaderSize;
         ReadZip64Extra(directory.subspan(nameAt + nameLength, extraLength), entry);
 
-        const std::string_view rawName(reinterpret_cast<const char*>(directory.data() + nameAt), nameLength);
-        entry.nameOffset = result.names.size();
-        AppendZipName(rawName, (entry.flags & kUtf8NameFlag) != 0, result.names);
-        entry.nameLength = static_cast<uint32_t>(result.names.size() - entry.nameOffset);
+        const std::string_view rawName = result.directoryBytes.substr(nameAt, nameLength);
+        if (ZipNameIsUtf8(rawName, (entry.flags & kUtf8NameFlag) != 0)) {
+            entry.nameOffset = nameAt;
+            entry.nameLength = nameLength;
+        } else {
+            entry.nameConverted = true;
+            entry.nameOffset = result.convertedNames.size();
+            AppendCp437Name(rawName, result.convertedNames);
+            entry.nameLength = static_cast<uint32_t>(result.convertedNames.size() - entry.nameOffset);
+        }
+        entry.nameHash = FoldedNameHash(result.NameOf(entry));
         result.entries.push_back(entry);
         at = nameAt + variable;
     }

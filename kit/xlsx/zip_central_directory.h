@@ -18,26 +18,33 @@
 namespace kit::xlsx {
 
 struct ZipDirectoryEntry {
-    size_t nameOffset = 0;  // the name is ZipDirectory::names[nameOffset, nameOffset + nameLength)
-    uint32_t nameLength = 0;
+    uint64_t nameOffset = 0;  // where the name starts in ZipDirectory::directoryBytes, or in its converted
+    uint32_t nameLength = 0;  // names when nameConverted
+    bool nameConverted = false;
     uint16_t flags = 0;   // general purpose bits
     uint16_t method = 0;  // compression method
     uint32_t crc = 0;
     uint64_t compressedSize = 0;
     uint64_t size = 0;
     uint64_t localHeaderOffset = 0;
+    uint64_t nameHash = 0;  // FoldedNameHash of the name (zip_name_fold.h), for the name index
 };
 
 struct ZipDirectory {
     std::vector<ZipDirectoryEntry> entries;  // in the directory's order
-    std::string names;                       // every entry's name as UTF-8, one after another
+    // The central directory's bytes in the archive, where the names that are UTF-8 already are read.
+    std::string_view directoryBytes;
+    std::string convertedNames;  // the names converted from code page 437, one after another
 
+    // The entry's name as UTF-8; it lives as long as the archive's bytes and the directory.
     std::string_view NameOf(const ZipDirectoryEntry& entry) const {
-        return std::string_view(names).substr(entry.nameOffset, entry.nameLength);
+        return (entry.nameConverted ? std::string_view(convertedNames) : directoryBytes)
+            .substr(entry.nameOffset, entry.nameLength);
     }
 };
 
-// Reads the directory of the archive in `bytes`. Raises PackageError when the bytes hold no end record
+// Reads the directory of the archive in `bytes`, which must outlive the result. Raises PackageError when the
+// bytes hold no end record
 // ("not a ZIP archive"), when the archive has more than `maxEntries` entries, and when the end records
 // or the directory are damaged.
 ZipDirectory ReadZipDirectory(std::span<const uint8_t> bytes, uint64_t maxEntries);

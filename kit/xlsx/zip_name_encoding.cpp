@@ -1,6 +1,7 @@
 #include "xlsx/zip_name_encoding.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kit::xlsx {
 
@@ -24,6 +25,11 @@ constexpr char16_t kCp437High[128] = {
 // U+10FFFF).
 bool IsUtf8(std::string_view text) {
     size_t i = 0;
+    // Names are almost always ASCII: eight bytes at a time while no byte has its high bit set.
+    for (uint64_t word; i + 8 <= text.size(); i += 8) {
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
     while (i < text.size()) {
         const auto lead = static_cast<uint8_t>(text[i]);
         if (lead < 0x80) {
@@ -74,11 +80,11 @@ void AppendUtf8(char16_t code, std::string& out) {
 
 }  // namespace
 
-void AppendZipName(std::string_view raw, bool flaggedUtf8, std::string& out) {
-    if (flaggedUtf8 || IsUtf8(raw)) {
-        out.append(raw);
-        return;
-    }
+bool ZipNameIsUtf8(std::string_view raw, bool flaggedUtf8) {
+    return flaggedUtf8 || IsUtf8(raw);
+}
+
+void AppendCp437Name(std::string_view raw, std::string& out) {
     for (char c : raw) {
         const auto byte = static_cast<uint8_t>(c);
         AppendUtf8(byte < 0x80 ? char16_t{byte} : kCp437High[byte - 0x80], out);

@@ -8,7 +8,10 @@
 
 namespace kit::xlsx {
 
-// Appends the name `raw`, as stored in the archive, to `out` as UTF-8.
-void AppendZipName(std::string_view raw, bool flaggedUtf8, std::string& out);
+// Whether the name `raw`, as stored in the archive, is taken as it is.
+bool ZipNameIsUtf8(std::string_view raw, bool flaggedUtf8);
+
+// Appends a name in code page 437 to `out` as UTF-8.
+void AppendCp437Name(std::string_view raw, std::string& out);
 
 }  // namespace kit::xlsx

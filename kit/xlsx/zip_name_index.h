@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,13 @@ class ZipNameIndex {
     std::optional<size_t> Find(std::string_view name) const;
 
   private:
+    struct Slot {
+        uint32_t entry = 0;  // entry number + 1; 0 is an empty slot
+        uint32_t tag = 0;    // the high half of the name's hash: most names that differ are told apart here
+    };
+
     const ZipDirectory* directory_ = nullptr;
-    std::vector<size_t> slots_;  // entry number + 1; 0 is an empty slot
+    std::vector<Slot> slots_;
     size_t mask_ = 0;
 };
 

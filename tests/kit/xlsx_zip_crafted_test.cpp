@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "xlsx/package_error.h"
@@ -407,9 +408,33 @@ TEST(ZipCrafted, NamesThatDifferOnlyByCaseFindTheFirst) {
         EXPECT_EQ(reader.Read(name), "first") << name;
     }
     EXPECT_EQ(reader.Read("XL/OTHER.xml"), "other");
-    // Only ASCII letters fold: other bytes must match as they are.
     EXPECT_FALSE(reader.Has("xl/workbook.xm"));
     EXPECT_FALSE(reader.Has(std::string("xl/workbook.xml\0", 16)));
+}
+
+// Only the ASCII letters fold: the bytes next to 'A' and 'Z', and bytes above 0x7F whose low seven bits
+// are a capital, match only themselves, wherever they stand in a long name.
+TEST(ZipCrafted, OnlyAsciiLettersFold) {
+    const std::string prefix = "xl/a-name-longer-than-eight-bytes/";
+    const std::vector<std::pair<std::string, std::string>> unlike = {
+        {"@", "`"}, {"[", "{"}, {"Z", "z"}, {"\xc1", "\xe1"}, {"\xda", "\xfa"}, {"A", "a"}};
+    std::vector<CraftedEntry> entries;
+    for (const auto& [stored, other] : unlike) {
+        for (const std::string& name : {stored, prefix + stored, prefix + stored + ".xml"})
+            entries.push_back(StoredEntry(name, name));
+    }
+    const std::vector<uint8_t> bytes = Compose(entries);
+    ZipReader reader(bytes);
+    for (const auto& [stored, other] : unlike) {
+        const bool letters = stored == "Z" || stored == "A";
+        for (const std::string& name : {other, prefix + other, prefix + other + ".xml"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(reader.Has(name), letters);
+            if (letters) {
+                EXPECT_EQ(reader.Read(name)->size(), name.size());
+            }
+        }
+    }
 }
 
 // Names without the UTF-8 flag that are not UTF-8 are in code page 437, the archive's old default;
