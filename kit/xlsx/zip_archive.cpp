@@ -32,15 +32,6 @@ struct ErrorHolder {
     ~ErrorHolder() { zip_error_fini(&error); }
 };
 
-// Package part names compare without regard to ASCII case; other bytes compare as they are.
-std::string FoldCase(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
 std::string SizeText(uint64_t bytes) {
     if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
     return std::to_string(bytes) + " bytes";
@@ -48,101 +39,45 @@ std::string SizeText(uint64_t bytes) {
 
 }  // namespace
 
-ZipReader::ZipReader(std::span<const uint8_t> bytes, ZipLimits limits) : limits_(limits) {
-    ErrorHolder err;
+ZipReader::ZipReader(std::span<const uint8_t> bytes, ZipLimits limits) : bytes_(bytes), limits_(limits) {
     if (bytes.empty()) ThrowNotPackage("the data is empty");
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err.error);
-    if (!source) throw std::bad_alloc();
-    archive_ = zip_open_from_source(source, ZIP_RDONLY, &err.error);
-    if (!archive_) {
-        zip_source_free(source);
-        int code = zip_error_code_zip(&err.error);
-        if (code == ZIP_ER_NOZIP) ThrowNotPackage("not a ZIP archive");
-        if (code == ZIP_ER_MEMORY) throw std::bad_alloc();
-        ThrowNotPackage("damaged ZIP archive (" + ErrorText(&err.error) + ")");
-    }
-    zip_int64_t count = zip_get_num_entries(archive_, 0);
-    if (count < 0 || static_cast<uint64_t>(count) > limits_.maxEntries) {
-        zip_discard(archive_);
-        archive_ = nullptr;
-        ThrowNotPackage("the archive has more than " + std::to_string(limits_.maxEntries) + " entries");
-    }
-    try {
-        entries_.reserve(static_cast<size_t>(count));
-        for (zip_int64_t i = 0; i < count; ++i) {
-            const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-            if (name) entries_.emplace(FoldCase(name), i);
-        }
-    } catch (...) {
-        zip_discard(archive_);
-        archive_ = nullptr;
-        throw;
-    }
+    directory_ = ReadZipDirectory(bytes_, limits_.maxEntries);
+    index_ = ZipNameIndex(directory_);
 }
 
-ZipReader::~ZipReader() {
-    if (archive_) zip_discard(archive_);
-}
+ZipReader::~ZipReader() = default;
 
-int64_t ZipReader::Locate(std::string_view name) const {
-    if (name.empty() || name.find('\0') != std::string_view::npos) return -1;
-    auto it = entries_.find(FoldCase(name));
-    return it != entries_.end() ? it->second : -1;
+std::optional<size_t> ZipReader::Locate(std::string_view name) const {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
+    return index_.Find(name);
 }
 
 bool ZipReader::Has(std::string_view name) const {
-    return Locate(name) >= 0;
+    return Locate(name).has_value();
 }
 
 std::optional<std::string> ZipReader::Read(std::string_view name) {
-    int64_t index = Locate(name);
-    if (index < 0) return std::nullopt;
+    const std::optional<size_t> index = Locate(name);
+    if (!index) return std::nullopt;
+    const ZipDirectoryEntry& entry = directory_.entries[*index];
     const std::string shownName = NameForMessage(name);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0) {
-        ThrowNotPackage("part " + shownName + " cannot be read");
-    }
-    // The stated size only decides an early refusal and the first reservation; the loop below counts
-    // the bytes that really come out.
-    uint64_t stated = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-    if (stated > limits_.maxEntrySize) {
+    // The stated size decides the buffer; the inflater refuses data that does not fill it exactly.
+    if (entry.size > limits_.maxEntrySize) {
         ThrowNotPackage("part " + shownName + " is larger than " + SizeText(limits_.maxEntrySize));
     }
-    zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
-    if (!file)
-        ThrowNotPackage("part " + shownName + " cannot be read (" + ErrorText(zip_get_error(archive_)) + ")");
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> guard(file, zip_fclose);
-
-    std::string data;
-    data.reserve(static_cast<size_t>(std::min<uint64_t>(stated, 64u << 20)));
-    char buffer[64 * 1024];
-    for (;;) {
-        zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
-        if (got < 0) {
-            ThrowNotPackage("part " + shownName + " is damaged (" + ErrorText(zip_file_get_error(file)) +
-                            ")");
-        }
-        if (got == 0) break;
-        if (data.size() + static_cast<uint64_t>(got) > limits_.maxEntrySize) {
-            ThrowNotPackage("part " + shownName + " is larger than " + SizeText(limits_.maxEntrySize));
-        }
-        totalRead_ += static_cast<uint64_t>(got);
-        if (totalRead_ > limits_.maxTotalRead) {
-            ThrowNotPackage("the parts add up to more than " + SizeText(limits_.maxTotalRead));
-        }
-        data.append(buffer, static_cast<size_t>(got));
+    if (entry.size > limits_.maxTotalRead - std::min(totalRead_, limits_.maxTotalRead)) {
+        ThrowNotPackage("the parts add up to more than " + SizeText(limits_.maxTotalRead));
     }
+    std::string data;
+    inflater_.Extract(bytes_, entry, shownName, data);
+    totalRead_ += entry.size;
     return data;
 }
 
 std::vector<std::string> ZipReader::Names() const {
     std::vector<std::string> names;
-    zip_int64_t count = zip_get_num_entries(archive_, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-        if (name) names.emplace_back(name);
-    }
+    names.reserve(directory_.entries.size());
+    for (const ZipDirectoryEntry& entry : directory_.entries) names.emplace_back(directory_.NameOf(entry));
     return names;
 }
 

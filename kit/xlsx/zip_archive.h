@@ -1,9 +1,11 @@
-// The ZIP container of a package, over libzip, in memory.
+// The ZIP container of a package, in memory.
 //
-// ZipReader reads entries of an archive held in memory, never trusting the sizes and counts that the
-// archive states: an archive with too many entries, an entry larger than the limit, a damaged entry
-// (bad compressed data or checksum) each raise PackageError. WriteZip builds an archive in memory with
-// fixed timestamps and the entries in the order given, so the same entries give the same bytes.
+// ZipReader reads entries of an archive held in memory with our own reader (zip_central_directory.h,
+// zip_entry_inflate.h), never trusting the sizes and counts that the archive states: an archive with
+// too many entries, an entry larger than the limit, a damaged directory or entry (bad compressed data,
+// a size or checksum that does not match) each raise PackageError. WriteZip builds an archive in memory
+// with libzip, with fixed timestamps and the entries in the order given, so the same entries give the
+// same bytes; the tests use it as a writer independent of the package's own ZipWriter.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +13,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
-struct zip;
+#include "xlsx/zip_central_directory.h"
+#include "xlsx/zip_entry_inflate.h"
+#include "xlsx/zip_name_index.h"
 
 namespace kit::xlsx {
 
@@ -33,20 +35,23 @@ class ZipReader {
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
-    // Entry names are matched without regard to case, as package part names are, through one map from
-    // the case-folded name to the entry, built when the archive is opened: a lookup never walks the
-    // entries, however many the archive holds. Of names that fold alike the first entry counts.
+    // Entry names are matched without regard to case, as package part names are, through one index of
+    // the case-folded names, built when the archive is opened: a lookup never walks the entries,
+    // however many the archive holds. Of names that fold alike the first entry counts.
     bool Has(std::string_view name) const;
     // The entry's bytes, or nullopt when there is no such entry.
     std::optional<std::string> Read(std::string_view name);
+    // Every entry's name, in the directory's order, names that fold alike included.
     std::vector<std::string> Names() const;
 
   private:
-    int64_t Locate(std::string_view name) const;
+    std::optional<size_t> Locate(std::string_view name) const;
 
-    zip* archive_ = nullptr;
+    std::span<const uint8_t> bytes_;
     ZipLimits limits_;
-    std::unordered_map<std::string, int64_t> entries_;  // case-folded name -> entry index
+    ZipDirectory directory_;
+    ZipNameIndex index_;
+    ZipEntryInflater inflater_;
     uint64_t totalRead_ = 0;
 };
 
