@@ -233,17 +233,12 @@ class WorksheetReader {
         return context_.xfMap[static_cast<size_t>(*index)];
     }
 
+    // The part's texts went into the book's table in order when the shared strings part was read.
     uint32_t BookStringIndex(int64_t fileIndex) {
-        if (fileIndex < 0 || static_cast<uint64_t>(fileIndex) >= context_.strings.size()) {
+        if (fileIndex < 0 || static_cast<uint64_t>(fileIndex) >= context_.strings.count) {
             Fail("a cell refers to a shared string that does not exist");
         }
-        auto index = static_cast<size_t>(fileIndex);
-        if (context_.stringIndexes.size() < context_.strings.size()) {
-            context_.stringIndexes.resize(context_.strings.size(), UINT32_MAX);
-        }
-        uint32_t& mapped = context_.stringIndexes[index];
-        if (mapped == UINT32_MAX) mapped = context_.book.strings().Intern(context_.strings[index]);
-        return mapped;
+        return context_.strings.first + static_cast<uint32_t>(fileIndex);
     }
 
     // The plain text of an inline string (<is>): its <t> or the <t> of each run, in order; phonetic
