@@ -10,6 +10,12 @@ namespace kit::xlsx {
 // sign); one too large, infinity and not-a-number spellings ("INF", "NaN") and other text give nothing.
 std::optional<double> ParseCellNumber(std::string_view text);
 
+// The quick reading of the most common numbers, a plain decimal of up to 15 significant digits and at
+// most 22 after the point ("42", "-0.5", "1.", ".25", "007"): exactly the double a full decimal parse
+// gives. Nothing for any other spelling (a sign "+", an exponent, white space, more digits), which
+// ParseCellNumber reads the full way.
+std::optional<double> ParseShortDecimal(std::string_view text);
+
 // A boolean: "1"/"0" as the format writes them, and "true"/"false" as some writers do.
 std::optional<bool> ParseCellBoolean(std::string_view text);
 

@@ -230,6 +230,41 @@ TEST(XmlPullParser, RefusesMalformedInput) {
     }
 }
 
+// The short names of cells, rows and texts, and the end tags that close the element just opened, are
+// read on a quicker path; names that only begin alike must still be told apart.
+TEST(XmlPullParser, ShortNamesAndQuickEndTags) {
+    struct Case {
+        const char* what;
+        const char* xml;
+        const char* trace;  // or the refusal's reason
+    };
+    const Case cases[] = {
+        {"a cell", "<row r=\"1\"><c r=\"A1\" s=\"2\"><v>1.5</v></c></row>", "<row><c><v>'1.5'</v></c></row>"},
+        {"self-closing cells name themselves at their end", "<row><c r=\"A1\"/><is/><c/></row>",
+         "<row><c></c><is></is><c></c></row>"},
+        {"names beginning alike", "<si><s><c><cc><ccc/></cc></c></s></si>",
+         "<si><s><c><cc><ccc></ccc></cc></c></s></si>"},
+        {"prefixed short names", "<x:c xmlns:x=\"urn:x\"><x:v>2</x:v><x:f>A1</x:f></x:c>",
+         "<c><v>'2'</v><f>'A1'</f></c>"},
+        {"end tag with white space", "<c><v>3</v ></c\n>", "<c><v>'3'</v></c>"},
+        {"long names", "<sheetData><row/></sheetData>", "<sheetData><row></row></sheetData>"},
+        {"end tag longer than the open name", "<c></cc>", "an end tag does not match its start tag"},
+        {"end tag shorter than the open name", "<cc></c>", "an end tag does not match its start tag"},
+        {"end tag with another prefix", "<a:c xmlns:a=\"u\" xmlns:b=\"u\"></b:c>",
+         "an end tag does not match its start tag"},
+        {"end tag cut after the name", "<c></c", "an end tag is not closed properly"},
+        {"end tag with more after the name", "<c></c x>", "an end tag is not closed properly"},
+    };
+    for (const Case& c : cases) {
+        const std::string refusal = Refusal(c.xml);
+        if (refusal == "accepted") {
+            EXPECT_EQ(Trace(c.xml), c.trace) << c.what;
+        } else {
+            EXPECT_NE(refusal.find(c.trace), std::string::npos) << c.what << ": " << refusal;
+        }
+    }
+}
+
 TEST(XmlPullParser, MessageNamesThePartAndTheOffset) {
     EXPECT_EQ(Refusal("<a>\n<b></c></a>"),
               "file is not an XLSX package: part test.xml is damaged (an end tag does not match its start "
