@@ -39,29 +39,48 @@ std::optional<double> ParseShortDecimal(std::string_view text) {
     const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
+    const char* const first = p;
+    while (p != end && *p == '0') ++p;  // leading zeros are no digits of the value
     uint64_t digits = 0;
-    size_t significant = 0;  // digits from the first one that is not a leading zero
-    size_t fraction = 0;
-    bool point = false;
-    bool anyDigit = false;
-    for (; p != end; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            anyDigit = true;
-            if (digits != 0 || c != '0') {
-                if (++significant > kMostSignificantDigits) return std::nullopt;
-                digits = digits * 10 + static_cast<uint64_t>(c - '0');
-            }
-            if (point && ++fraction > kMostFractionDigits) return std::nullopt;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
+    size_t significant = 0;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+        if (++significant > kMostSignificantDigits) return std::nullopt;
+        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
     }
-    if (!anyDigit) return std::nullopt;
+    bool anyDigit = p != first;
+    size_t fraction = 0;
+    if (p != end && *p == '.') {
+        const char* const point = ++p;
+        if (digits == 0) {
+            while (p != end && *p == '0') ++p;
+        }
+        for (; p != end && *p >= '0' && *p <= '9'; ++p) {
+            if (++significant > kMostSignificantDigits) return std::nullopt;
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        }
+        fraction = static_cast<size_t>(p - point);
+        anyDigit = anyDigit || fraction > 0;
+    }
+    if (p != end || !anyDigit || fraction > kMostFractionDigits) return std::nullopt;
     const double value = static_cast<double>(digits) / kExactPowersOfTen[fraction];
     return negative ? -value : value;
+}
+
+std::optional<CellRef> ParseCellReference(std::string_view text) {
+    size_t at = 0;
+    int32_t col = 0;
+    for (; at < text.size() && at < 3 && text[at] >= 'A' && text[at] <= 'Z'; ++at)
+        col = col * 26 + (text[at] - 'A' + 1);
+    if (at == 0 || at == text.size() || text[at] < '1' || text[at] > '9' || col > kMaxCols)
+        return ParseCellRef(text);
+    int32_t row = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c < '0' || c > '9' || row > kMaxRows / 10) return ParseCellRef(text);
+        row = row * 10 + (c - '0');
+    }
+    if (row > kMaxRows) return ParseCellRef(text);
+    return CellRef{row - 1, col - 1};
 }
 
 std::optional<double> ParseCellNumber(std::string_view text) {

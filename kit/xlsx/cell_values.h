@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "model/cell_ref.h"
+
 namespace kit::xlsx {
 
 // A number in the part's decimal form. A value too small for a double ("1e-400") reads as 0 (with its
@@ -15,6 +17,11 @@ std::optional<double> ParseCellNumber(std::string_view text);
 // gives. Nothing for any other spelling (a sign "+", an exponent, white space, more digits), which
 // ParseCellNumber reads the full way.
 std::optional<double> ParseShortDecimal(std::string_view text);
+
+// A cell's reference as its r attribute gives it. The usual spelling, capital letters and a row number
+// without leading zeros, is read in place; any other goes to ParseCellRef. The answer is always
+// ParseCellRef's.
+std::optional<CellRef> ParseCellReference(std::string_view text);
 
 // A boolean: "1"/"0" as the format writes them, and "true"/"false" as some writers do.
 std::optional<bool> ParseCellBoolean(std::string_view text);

@@ -50,6 +50,18 @@ CellValueType ValueTypeOf(std::optional<std::string_view> t) {
     return CellValueType::Number;
 }
 
+// An index as cells give it (of a format, of a shared string): plain digits are read in place, any
+// other spelling by ParseInt, which gives the same value for plain digits.
+std::optional<int64_t> ParseIndex(std::string_view text) {
+    if (text.empty() || text.size() > 9) return ParseInt(text);
+    int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return ParseInt(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 // What a <c> element holds, gathered while its children stream by. The buffers keep their capacity
 // from cell to cell.
 struct CellContent {
@@ -210,7 +222,7 @@ class WorksheetReader {
             if (name != "c") return parser_.SkipElement();
             int32_t cellRow = row;
             if (auto ref = parser_.Attribute("r")) {
-                auto parsed = ParseCellRef(*ref);
+                auto parsed = ParseCellReference(*ref);
                 if (!parsed) Fail("a cell reference is not valid");
                 // Spreadsheet programs go by the cell's own reference, also when it names another row.
                 cellRow = parsed->row;
@@ -228,7 +240,7 @@ class WorksheetReader {
     }
 
     uint32_t FormatOf(std::optional<std::string_view> s) {
-        std::optional<int64_t> index = s ? ParseInt(*s) : std::nullopt;
+        std::optional<int64_t> index = s ? ParseIndex(*s) : std::nullopt;
         if (!index || *index < 0 || static_cast<uint64_t>(*index) >= context_.xfMap.size()) return 0;
         return context_.xfMap[static_cast<size_t>(*index)];
     }
@@ -399,7 +411,7 @@ class WorksheetReader {
         switch (type) {
             case CellValueType::SharedString:
                 if (v) {
-                    auto index = ParseInt(value);
+                    auto index = ParseIndex(value);
                     if (!index)
                         FailCell(row, col,
                                  "the shared string index '" + NameForMessage(value) + "' is not a number");

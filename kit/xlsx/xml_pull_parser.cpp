@@ -1,5 +1,6 @@
 #include "xlsx/xml_pull_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -58,11 +59,6 @@ bool IsNameStart(char c) {
 
 bool IsNameChar(char c) {
     return (kNameBytes[static_cast<unsigned char>(c)] & kNameChar) != 0;
-}
-
-std::string_view LocalPart(std::string_view name) {
-    size_t colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
 bool StartsWith(const char* p, const char* end, std::string_view prefix) {
@@ -153,9 +149,10 @@ std::string_view XmlPullParser::PrepareEncoding(std::string_view bytes) {
 
 void XmlPullParser::SetName(std::string_view name) {
     name_ = name;
-    // The short names of cells and texts never have a prefix: no search for one.
-    localName_ =
-        name.size() <= 3 && std::memchr(name.data(), ':', name.size()) == nullptr ? name : LocalPart(name);
+    // Names are short: the last colon is looked for in place.
+    size_t local = name.size();
+    while (local > 0 && name[local - 1] != ':') --local;
+    localName_ = name.substr(local);
 }
 
 void XmlPullParser::Fail(std::string_view why) const {
@@ -202,10 +199,23 @@ XmlPullParser::Token XmlPullParser::Next() {
 
 XmlPullParser::Token XmlPullParser::ReadText() {
     const char* start = pos_;
-    const void* lt = std::memchr(start, '<', static_cast<size_t>(end_ - start));
-    const char* stop = lt ? static_cast<const char*>(lt) : end_;
+    // Most texts are short cell values: they are scanned in place; the rest of a longer one by memchr.
+    constexpr size_t kQuickScan = 32;
+    const char* const quickEnd = start + std::min(static_cast<size_t>(end_ - start), kQuickScan);
+    const char* stop = start;
+    bool plain = true;
+    for (; stop != quickEnd && *stop != '<'; ++stop) {
+        if (*stop == '&' || *stop == '\r') plain = false;
+    }
+    if (stop == quickEnd && stop != end_ && *stop != '<') {
+        const void* lt = std::memchr(stop, '<', static_cast<size_t>(end_ - stop));
+        const char* const rest = stop;
+        stop = lt ? static_cast<const char*>(lt) : end_;
+        const auto size = static_cast<size_t>(stop - rest);
+        plain = plain && std::memchr(rest, '&', size) == nullptr && std::memchr(rest, '\r', size) == nullptr;
+    }
     const auto size = static_cast<size_t>(stop - start);
-    if (std::memchr(start, '&', size) == nullptr && std::memchr(start, '\r', size) == nullptr) {
+    if (plain) {
         text_ = std::string_view(start, size);
     } else {
         textBuffer_.clear();
@@ -312,7 +322,7 @@ XmlPullParser::Token XmlPullParser::ReadEndTag() {
     if (!open_.empty()) {
         const std::string_view open = open_.back();
         if (static_cast<size_t>(end_ - p) > open.size() && p[open.size()] == '>' &&
-            std::memcmp(p, open.data(), open.size()) == 0) {
+            SameName(std::string_view(p, open.size()), open)) {
             depth_ = open_.size();
             SetName(open);
             open_.pop_back();

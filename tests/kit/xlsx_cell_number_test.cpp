@@ -1,5 +1,6 @@
-// Numbers of cell values: the quick reading of short decimals gives the very double the full parse
-// gives, bit for bit, and leaves every other spelling to the full parse.
+// Numbers and references of cells: the quick reading of short decimals gives the very double the full
+// parse gives, bit for bit, and leaves every other spelling to the full parse; the quick reading of
+// references answers as the full one.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "model/cell_ref.h"
 #include "xlsx/cell_values.h"
 #include "xlsx/xml_reading.h"
 
@@ -129,6 +131,25 @@ TEST(CellNumbers, CellNumbersKeepTheirReading) {
             EXPECT_EQ(*value, *c.value) << c.text;
             EXPECT_EQ(std::signbit(*value), std::signbit(*c.value)) << c.text;
         }
+    }
+}
+
+// Cell references as r attributes give them: the quick reading answers as the full one, on the usual
+// spellings and on everything near them.
+TEST(CellReferences, QuickReadingAnswersAsTheFullOne) {
+    const char* const texts[] = {"A1", "B3",  "Z9",  "AA10", "XFD1",      "XFD1048576",  "XFE1", "A1048577",
+                                 "A0", "A01", "a1",  "$A$1", "A$1",       "AAAA1",       "A",    "1",
+                                 "",   "A1B", "A-1", "A 1",  "A99999999", "A4294967297", "ZZZ1", "AB12x"};
+    for (const char* text : texts) EXPECT_EQ(ParseCellReference(text), ParseCellRef(text)) << text;
+    std::mt19937 random(5);
+    for (int i = 0; i < 100000; ++i) {
+        std::string text;
+        const int letters = static_cast<int>(random() % 5);
+        for (int l = 0; l < letters; ++l)
+            text += static_cast<char>(random() % 8 == 0 ? 'a' + random() % 26 : 'A' + random() % 26);
+        const int digits = static_cast<int>(random() % 9);
+        for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + random() % 10);
+        EXPECT_EQ(ParseCellReference(text), ParseCellRef(text)) << text;
     }
 }
 
