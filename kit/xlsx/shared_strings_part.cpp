@@ -67,6 +67,7 @@ void AppendText(std::u16string& out, std::string_view utf8) {
 // The plain text of the <si> that just started, up to its end tag: its <t>, or the <t> of each run.
 void ReadItem(XmlPullParser& parser, std::string& piece, std::u16string& text) {
     auto readT = [&] {
+        if (std::optional<std::string_view> plain = parser.TakePlainText()) return AppendText(text, *plain);
         piece.clear();
         parser.AppendElementText(piece);
         AppendText(text, piece);

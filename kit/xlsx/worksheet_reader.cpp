@@ -280,7 +280,10 @@ class WorksheetReader {
         ForEachChild([&](std::string_view name) {
             if (name == "v" && !content_.hasValue) {
                 content_.hasValue = true;
-                parser_.AppendElementText(content_.value);
+                if (std::optional<std::string_view> plain = parser_.TakePlainText())
+                    content_.value.assign(*plain);
+                else
+                    parser_.AppendElementText(content_.value);
             } else if (name == "f" && !content_.hasFormula) {
                 content_.hasFormula = true;
                 if (auto t = parser_.Attribute("t")) content_.formulaType.assign(*t);

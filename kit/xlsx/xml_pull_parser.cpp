@@ -497,6 +497,25 @@ void XmlPullParser::SkipElement() {
     }
 }
 
+std::optional<std::string_view> XmlPullParser::TakePlainText() {
+    if (pendingEnd_ || open_.empty()) return std::nullopt;
+    const std::string_view name = open_.back();
+    const char* stop = pos_;
+    for (; stop != end_ && *stop != '<'; ++stop) {
+        if (*stop == '&' || *stop == '\r') return std::nullopt;
+    }
+    // "</" + the name + ">"
+    if (static_cast<size_t>(end_ - stop) < name.size() + 3 || stop[1] != '/' ||
+        stop[name.size() + 2] != '>' || !SameName(std::string_view(stop + 2, name.size()), name))
+        return std::nullopt;
+    text_ = std::string_view(pos_, static_cast<size_t>(stop - pos_));
+    depth_ = open_.size();
+    SetName(name);
+    open_.pop_back();
+    pos_ = stop + name.size() + 3;
+    return text_;
+}
+
 void XmlPullParser::AppendElementText(std::string& out) {
     const size_t depth = depth_;
     for (;;) {

@@ -55,6 +55,11 @@ class XmlPullParser {
     // After a start token: appends the text directly inside the element (nested elements skipped) and
     // consumes its end tag.
     void AppendElementText(std::string& out);
+    // After a start token, the quick way for the usual short element of plain text ("<v>1.5</v>"): when
+    // the element holds text without references, line ends or markup, right up to its end tag, consumes
+    // both and gives the text (valid until the next call of Next()); the element has then ended.
+    // Otherwise consumes nothing and gives none, and the caller reads the element the general way.
+    std::optional<std::string_view> TakePlainText();
 
     // Raises PackageError saying the part is damaged, with the current position.
     [[noreturn]] void Fail(std::string_view why) const;

@@ -265,6 +265,57 @@ TEST(XmlPullParser, ShortNamesAndQuickEndTags) {
     }
 }
 
+// The quick take of an element's plain text gives what the general reading gives, leaves the parser
+// where the general reading leaves it, and takes nothing it cannot take whole.
+TEST(XmlPullParser, PlainTextIsTakenOnlyWhenItIsAllTheElementHolds) {
+    struct Case {
+        const char* xml;  // the element <v> inside <c>, followed by <w/>
+        bool quick;
+    };
+    const Case cases[] = {
+        {"<c><v>1.5</v><w/></c>", true},
+        {"<c><v></v><w/></c>", true},
+        {"<c><v> a > b </v><w/></c>", true},
+        {"<c><x:v xmlns:x=\"u\">7</x:v><w/></c>", true},
+        {"<c><v/><w/></c>", false},
+        {"<c><v>a &amp; b</v><w/></c>", false},
+        {"<c><v>a\r\nb</v><w/></c>", false},
+        {"<c><v><![CDATA[1]]></v><w/></c>", false},
+        {"<c><v>1<!-- c -->2</v><w/></c>", false},
+        {"<c><v>1<i>x</i>2</v><w/></c>", false},
+        {"<c><v>1</v ><w/></c>", false},
+    };
+    for (const Case& c : cases) {
+        XmlPullParser quick(c.xml, "test.xml");
+        XmlPullParser general(c.xml, "test.xml");
+        for (XmlPullParser* parser : {&quick, &general}) {
+            ASSERT_EQ(parser->Next(), Token::StartElement) << c.xml;
+            ASSERT_EQ(parser->Next(), Token::StartElement) << c.xml;
+        }
+        std::string expected;
+        general.AppendElementText(expected);
+        std::string taken;
+        const size_t before = quick.Depth();
+        if (std::optional<std::string_view> plain = quick.TakePlainText()) {
+            taken.assign(*plain);
+            EXPECT_EQ(quick.Depth(), before) << c.xml;
+            EXPECT_EQ(quick.LocalName(), "v") << c.xml;
+        } else {
+            EXPECT_EQ(quick.LocalName(), "v") << "nothing is consumed: " << c.xml;
+            quick.AppendElementText(taken);
+        }
+        EXPECT_EQ(taken, expected) << c.xml;
+        EXPECT_EQ(quick.TakePlainText().has_value(), false) << "taken twice: " << c.xml;
+        // Both go on alike: <w>, its end, the end of <c>, the end of the part.
+        for (int i = 0; i < 4; ++i) {
+            const Token token = general.Next();
+            ASSERT_EQ(quick.Next(), token) << c.xml;
+            EXPECT_EQ(quick.LocalName(), general.LocalName()) << c.xml;
+            EXPECT_EQ(quick.Depth(), general.Depth()) << c.xml;
+        }
+    }
+}
+
 TEST(XmlPullParser, MessageNamesThePartAndTheOffset) {
     EXPECT_EQ(Refusal("<a>\n<b></c></a>"),
               "file is not an XLSX package: part test.xml is damaged (an end tag does not match its start "
