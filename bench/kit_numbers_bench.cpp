@@ -59,6 +59,40 @@ BENCHMARK_TEMPLATE(BM_KitLoad, Numbers)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// Reading every cell of a loaded sheet back, row by row and column by column within a row, as a
+// script that walks a sheet does. The load is not timed.
+void BM_KitReadBackNumbers(benchmark::State& state) {
+    ScratchDir scratch;
+    const std::u16string path = PathText(scratch.File(Numbers::kFile));
+    {
+        BookWithSheet made = NewXmlBookWithSheet(Numbers::kSheet);
+        if (made.sheet == nullptr || !Numbers::Write(*made.sheet) || !made.book->Save(path.c_str(), false)) {
+            state.SkipWithError(Failure("prepare the file", made.book.get()).c_str());
+            return;
+        }
+    }
+    BookPtr book(kit::CreateXmlBook());
+    if (!book || !book->Load(path.c_str(), nullptr)) {
+        state.SkipWithError(Failure("load", book.get()).c_str());
+        return;
+    }
+    kit::ISheetT& sheet = *book->GetSheet(0);
+    for (auto _ : state) {
+        bool intact = true;
+        for (int32_t row = 0; row < kNumberRows; ++row) {
+            for (int32_t col = 0; col < kNumberCols; ++col) {
+                intact &= sheet.ReadNum(row, col, nullptr) == NumberAt(row, col);
+            }
+        }
+        if (!intact) {
+            state.SkipWithError("the cells read back differ from the saved ones");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kNumberCells);
+}
+BENCHMARK(BM_KitReadBackNumbers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The memory one numeric cell costs in a book: resident size and heap in use after writing the grid,
 // minus the same before creating the book, divided by the cell count. One iteration: the figure is
 // about memory, and a second pass would reuse what the first gave back.

@@ -30,7 +30,55 @@ const Cell* CellStore::Find(uint32_t row, uint32_t col) const {
 }
 
 Cell* CellStore::Find(uint32_t row, uint32_t col) {
-    return const_cast<Cell*>(static_cast<const CellStore*>(this)->Find(row, col));
+    RowCells* rowCells = SeekRow(row);
+    return rowCells ? SeekCell(rowCells->cells, col) : nullptr;
+}
+
+// The cursor's row, the one after it (the next row of a walk) and a row between the two (a row without
+// cells) are answered without a search; anything else is searched for and becomes the cursor's row.
+RowCells* CellStore::SeekRow(uint32_t row) {
+    const size_t at = cursor_.row;
+    if (at < rows_.size()) {
+        if (rows_[at].row == row) return &rows_[at];
+        if (rows_[at].row < row) {
+            if (at + 1 == rows_.size()) return nullptr;
+            if (rows_[at + 1].row == row) {
+                cursor_.row = at + 1;
+                return &rows_[at + 1];
+            }
+            if (rows_[at + 1].row > row) return nullptr;
+        }
+    }
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
+    if (it == rows_.end() || it->row != row) return nullptr;
+    cursor_.row = static_cast<size_t>(it - rows_.begin());
+    return &*it;
+}
+
+// Tried before a search: the cursor's cell and the one after it (the next column of a walk), the
+// first cell (the start of the next row of a walk), and, for a column between the cursor's cell and
+// the next, nothing.
+Cell* CellStore::SeekCell(std::vector<Cell>& cells, uint32_t col) {
+    const size_t at = cursor_.cell;
+    if (at < cells.size()) {
+        if (cells[at].col == col) return &cells[at];
+        if (cells[at].col < col) {
+            if (at + 1 == cells.size()) return nullptr;
+            if (cells[at + 1].col == col) {
+                cursor_.cell = at + 1;
+                return &cells[at + 1];
+            }
+            if (cells[at + 1].col > col) return nullptr;
+        }
+    }
+    if (!cells.empty() && cells.front().col == col) {
+        cursor_.cell = 0;
+        return &cells.front();
+    }
+    auto it = std::lower_bound(cells.begin(), cells.end(), col, ColLess);
+    if (it == cells.end() || it->col != col) return nullptr;
+    cursor_.cell = static_cast<size_t>(it - cells.begin());
+    return &*it;
 }
 
 // Rows are usually written one after another with about as many cells as the row before, so a new row

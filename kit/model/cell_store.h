@@ -35,6 +35,8 @@ constexpr uint32_t KeyCol(uint64_t key) {
 class CellStore {
   public:
     const Cell* Find(uint32_t row, uint32_t col) const;
+    // The same lookup through the store's read cursor: a walk row by row, or column by column within a
+    // row, finds each next cell next to the one before, without a search.
     Cell* Find(uint32_t row, uint32_t col);
     // Stores `cell` at (row, col), replacing what was there; the formula beside it is dropped unless the
     // new cell carries the formula flag (then SetFormula must follow). col must fit 16 bits.
@@ -133,8 +135,20 @@ class CellStore {
     void ClearCells();
 
   private:
+    // Where the last lookup through the cursor ended: positions in rows_ and in that row's cells. It is
+    // only a hint: every use checks that the positions still hold the row and the column looked for, so
+    // edits of the store never leave it pointing wrong and need not reset it.
+    struct ReadCursor {
+        size_t row = 0;
+        size_t cell = 0;
+    };
+
     RowCells* FindRow(uint32_t row);
     const RowCells* FindRow(uint32_t row) const;
+    // The row through the cursor; moves the cursor to it when found.
+    RowCells* SeekRow(uint32_t row);
+    // The cell of `cells` (the cursor's row) at col through the cursor; moves the cursor to it.
+    Cell* SeekCell(std::vector<Cell>& cells, uint32_t col);
     // Put with the format rule of PutKeepingFormat when keepFormat is set.
     Cell& Store(uint32_t row, uint32_t col, Cell cell, bool keepFormat, uint32_t formatCount);
     // Inserts a row holding only `cell` before `at`.
@@ -146,6 +160,7 @@ class CellStore {
     std::vector<SharedFormula> shared_;
     std::map<uint64_t, uint32_t> sharedMembers_;  // cell -> its group in shared_
     std::map<uint64_t, ArrayRange> arrays_;       // anchor cell -> the range its result fills
+    ReadCursor cursor_;
 };
 
 }  // namespace kit

@@ -1,9 +1,13 @@
 #include "xlsx/shared_strings_part.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "model/shared_strings.h"
+#include "xlsx/pull_attributes.h"
 #include "xlsx/rich_text.h"
+#include "xlsx/xml_pull_parser.h"
 #include "xlsx/xml_reading.h"
 #include "xlsx/xml_writer.h"
 
@@ -41,12 +45,73 @@ std::string SharedStringsCollector::Write() const {
     return xml.Take();
 }
 
-std::vector<std::u16string> ReadSharedStrings(const std::string& xml, std::string_view partName) {
-    pugi::xml_document doc;
-    ParsePart(xml, partName, doc);
-    std::vector<std::u16string> texts;
-    for (pugi::xml_node si : Children(RootElement(doc), "si")) texts.push_back(PlainText(si));
-    return texts;
+namespace {
+
+// The fewest bytes a text of the part takes: "<si/>".
+constexpr size_t kSmallestItemBytes = 5;
+
+// Appends the text of a <t> as DecodeText reads it. Plain ASCII without the "_xHHHH_" escapes, by far
+// the most common text, is widened in place instead of going through a string of its own.
+void AppendText(std::u16string& out, std::string_view utf8) {
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '_') {
+            out += DecodeText(utf8);
+            return;
+        }
+    }
+    const size_t at = out.size();
+    out.resize(at + utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) out[at + i] = static_cast<char16_t>(utf8[i]);
+}
+
+// The plain text of the <si> that just started, up to its end tag: its <t>, or the <t> of each run.
+void ReadItem(XmlPullParser& parser, std::string& piece, std::u16string& text) {
+    auto readT = [&] {
+        if (std::optional<std::string_view> plain = parser.TakePlainText()) return AppendText(text, *plain);
+        piece.clear();
+        parser.AppendElementText(piece);
+        AppendText(text, piece);
+    };
+    ForEachChild(parser, [&](std::string_view name) {
+        if (name == "t") {
+            readT();
+        } else if (name == "r") {
+            ForEachChild(parser, [&](std::string_view runChild) {
+                if (runChild == "t") return readT();
+                parser.SkipElement();
+            });
+        } else {
+            parser.SkipElement();  // phonetic runs and properties
+        }
+    });
+}
+
+}  // namespace
+
+SharedStringsRange ReadSharedStrings(std::string_view xml, std::string_view partName,
+                                     SharedStrings& strings) {
+    using Token = XmlPullParser::Token;
+    XmlPullParser parser(xml, partName);
+    SharedStringsRange range{static_cast<uint32_t>(strings.Count()), 0};
+    Token token = parser.Next();
+    while (token != Token::StartElement && token != Token::EndOfDocument) token = parser.Next();
+    if (token == Token::EndOfDocument) return range;
+
+    if (std::optional<int64_t> declared = IntAttribute(parser, "uniqueCount"); declared && *declared > 0)
+        strings.Reserve(
+            std::min(static_cast<uint64_t>(*declared), uint64_t{xml.size() / kSmallestItemBytes}));
+    std::string piece;
+    std::u16string text;
+    ForEachChild(parser, [&](std::string_view name) {
+        if (name != "si") return parser.SkipElement();
+        text.clear();
+        ReadItem(parser, piece, text);
+        strings.Append(text);
+    });
+    while (parser.Next() != Token::EndOfDocument) {
+    }
+    range.count = static_cast<uint32_t>(strings.Count() - range.first);
+    return range;
 }
 
 }  // namespace kit::xlsx

@@ -30,8 +30,17 @@ class SharedStringsCollector {
     uint64_t uses_ = 0;
 };
 
-// The texts of the part in order. Rich text (runs of formatted text) gives its plain text; phonetic
-// guides are left out.
-std::vector<std::u16string> ReadSharedStrings(const std::string& xml, std::string_view partName);
+// Where the texts of a shared strings part went in the workbook's table: the part's text i is the
+// table's text first + i.
+struct SharedStringsRange {
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
+// Appends the texts of the part to `strings` in the part's order, as they stand: equal texts are not
+// merged, so no lookup is needed while they go in. Rich text (runs of formatted text) gives its plain
+// text; phonetic guides are left out. The part is read as a stream; the room reserved for the texts
+// follows the count the part declares, bounded by what a part of its size can hold.
+SharedStringsRange ReadSharedStrings(std::string_view xml, std::string_view partName, SharedStrings& strings);
 
 }  // namespace kit::xlsx

@@ -60,7 +60,7 @@ class Unpackager {
         ReadWorkbookSettings(workbook, book_);
 
         std::vector<uint32_t> xfMap;
-        std::vector<std::u16string> strings;
+        SharedStringsRange strings;
         if (!options_.infoOnly) {
             if (std::optional<std::string> part = RelatedPart(workbookPart, rels, "styles")) {
                 pugi::xml_document stylesDoc;
@@ -68,11 +68,10 @@ class Unpackager {
                 ReadStylesPart(RootElement(stylesDoc), book_, xfMap);
             }
             if (std::optional<std::string> part = RelatedPart(workbookPart, rels, "sharedStrings")) {
-                strings = ReadSharedStrings(*zip_.Read(*part), *part);
+                strings = ReadSharedStrings(*zip_.Read(*part), *part, book_.strings());
             }
         }
 
-        std::vector<uint32_t> stringIndexes;
         for (size_t i = 0; i < info.sheets.size(); ++i) {
             const WorkbookSheetEntry& entry = info.sheets[i];
             const Relationship* rel = FindRelById(rels, entry.relId);
@@ -89,14 +88,13 @@ class Unpackager {
             if (options_.infoOnly || type != kit::SheetType::Sheet) continue;
             std::optional<std::string> part = ResolveTarget(workbookPart, rel->target);
             if (!wanted) {
-                KeepSkippedSheet(part, sheet, strings, stringIndexes, xfMap);
+                KeepSkippedSheet(part, sheet, strings, xfMap);
                 continue;
             }
             if (!part || !zip_.Has(*part)) ThrowNotPackage("the workbook names a sheet part that is missing");
             WorksheetReadContext context{
                 book_,
                 strings,
-                stringIndexes,
                 xfMap,
                 book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900,
                 options_.firstRow < 0 ? 0 : options_.firstRow,
@@ -178,20 +176,17 @@ class Unpackager {
 
     // A sheet that a partial load skips is read all the same and kept out of sight, so a save writes it
     // back. Should it not be readable, the load goes on and a save is refused instead.
-    void KeepSkippedSheet(const std::optional<std::string>& part, Sheet& sheet,
-                          const std::vector<std::u16string>& strings, std::vector<uint32_t>& stringIndexes,
+    void KeepSkippedSheet(const std::optional<std::string>& part, Sheet& sheet, SharedStringsRange strings,
                           const std::vector<uint32_t>& xfMap) {
         try {
             if (!part || !zip_.Has(*part)) ThrowNotPackage("the workbook names a sheet part that is missing");
-            WorksheetReadContext context{book_,
-                                         strings,
-                                         stringIndexes,
-                                         xfMap,
-                                         book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900,
-                                         0,
-                                         std::numeric_limits<int32_t>::max(),
-                                         {},
-                                         {}};
+            WorksheetReadContext context{
+                .book = book_,
+                .strings = strings,
+                .xfMap = xfMap,
+                .dateSystem = book_.settings().date1904 ? DateSystem::k1904 : DateSystem::k1900,
+                .hyperlinks = {},
+                .tableRelIds = {}};
             auto skipped = std::make_shared<SkippedContent>();
             ReadWholeSheet(*part, sheet, context, skipped->content);
             sheet.SetSkipped(std::move(skipped));

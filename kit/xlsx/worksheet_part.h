@@ -10,6 +10,7 @@
 #include "model/dates.h"
 #include "xlsx/hyperlinks_part.h"
 #include "xlsx/part_pieces.h"
+#include "xlsx/shared_strings_part.h"
 
 namespace kit {
 class Book;
@@ -39,10 +40,9 @@ void WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context, co
 std::string WriteWorksheet(const Sheet& sheet, const WorksheetWriteContext& context);
 
 struct WorksheetReadContext {
-    Book& book;                                  // gets the texts of string cells
-    const std::vector<std::u16string>& strings;  // the shared strings part, in file order
-    std::vector<uint32_t>& stringIndexes;        // file index -> book index, filled as texts are used
-    const std::vector<uint32_t>& xfMap;          // file cell format index -> book format index
+    Book& book;                          // gets the texts of string cells
+    SharedStringsRange strings;          // the shared strings part's texts in the book's table
+    const std::vector<uint32_t>& xfMap;  // file cell format index -> book format index
     DateSystem dateSystem = DateSystem::k1900;
     // Rows outside first..last (counted from 0, inclusive) are skipped.
     int32_t firstRow = 0;

@@ -50,6 +50,18 @@ CellValueType ValueTypeOf(std::optional<std::string_view> t) {
     return CellValueType::Number;
 }
 
+// An index as cells give it (of a format, of a shared string): plain digits are read in place, any
+// other spelling by ParseInt, which gives the same value for plain digits.
+std::optional<int64_t> ParseIndex(std::string_view text) {
+    if (text.empty() || text.size() > 9) return ParseInt(text);
+    int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return ParseInt(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 // What a <c> element holds, gathered while its children stream by. The buffers keep their capacity
 // from cell to cell.
 struct CellContent {
@@ -210,7 +222,7 @@ class WorksheetReader {
             if (name != "c") return parser_.SkipElement();
             int32_t cellRow = row;
             if (auto ref = parser_.Attribute("r")) {
-                auto parsed = ParseCellRef(*ref);
+                auto parsed = ParseCellReference(*ref);
                 if (!parsed) Fail("a cell reference is not valid");
                 // Spreadsheet programs go by the cell's own reference, also when it names another row.
                 cellRow = parsed->row;
@@ -228,22 +240,17 @@ class WorksheetReader {
     }
 
     uint32_t FormatOf(std::optional<std::string_view> s) {
-        std::optional<int64_t> index = s ? ParseInt(*s) : std::nullopt;
+        std::optional<int64_t> index = s ? ParseIndex(*s) : std::nullopt;
         if (!index || *index < 0 || static_cast<uint64_t>(*index) >= context_.xfMap.size()) return 0;
         return context_.xfMap[static_cast<size_t>(*index)];
     }
 
+    // The part's texts went into the book's table in order when the shared strings part was read.
     uint32_t BookStringIndex(int64_t fileIndex) {
-        if (fileIndex < 0 || static_cast<uint64_t>(fileIndex) >= context_.strings.size()) {
+        if (fileIndex < 0 || static_cast<uint64_t>(fileIndex) >= context_.strings.count) {
             Fail("a cell refers to a shared string that does not exist");
         }
-        auto index = static_cast<size_t>(fileIndex);
-        if (context_.stringIndexes.size() < context_.strings.size()) {
-            context_.stringIndexes.resize(context_.strings.size(), UINT32_MAX);
-        }
-        uint32_t& mapped = context_.stringIndexes[index];
-        if (mapped == UINT32_MAX) mapped = context_.book.strings().Intern(context_.strings[index]);
-        return mapped;
+        return context_.strings.first + static_cast<uint32_t>(fileIndex);
     }
 
     // The plain text of an inline string (<is>): its <t> or the <t> of each run, in order; phonetic
@@ -273,7 +280,10 @@ class WorksheetReader {
         ForEachChild([&](std::string_view name) {
             if (name == "v" && !content_.hasValue) {
                 content_.hasValue = true;
-                parser_.AppendElementText(content_.value);
+                if (std::optional<std::string_view> plain = parser_.TakePlainText())
+                    content_.value.assign(*plain);
+                else
+                    parser_.AppendElementText(content_.value);
             } else if (name == "f" && !content_.hasFormula) {
                 content_.hasFormula = true;
                 if (auto t = parser_.Attribute("t")) content_.formulaType.assign(*t);
@@ -404,7 +414,7 @@ class WorksheetReader {
         switch (type) {
             case CellValueType::SharedString:
                 if (v) {
-                    auto index = ParseInt(value);
+                    auto index = ParseIndex(value);
                     if (!index)
                         FailCell(row, col,
                                  "the shared string index '" + NameForMessage(value) + "' is not a number");

@@ -1,5 +1,8 @@
 #include "xlsx/xml_pull_parser.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "model/text_codec.h"
@@ -9,22 +12,53 @@ namespace kit::xlsx {
 
 namespace {
 
+// What a byte may be in a name, looked up in one step: names are read for every tag and attribute.
+enum : uint8_t { kNameStart = 1, kNameChar = 2 };
+
+constexpr std::array<uint8_t, 256> MakeNameBytes() {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+        const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        table[static_cast<size_t>(c)] =
+            static_cast<uint8_t>((start ? kNameStart | kNameChar : 0) | (other ? kNameChar : 0));
+    }
+    return table;
+}
+constexpr std::array<uint8_t, 256> kNameBytes = MakeNameBytes();
+
+// The bytes of an attribute value that end it or need a second look, so the value is read in one pass.
+enum : uint8_t { kDoubleQuote = 1, kSingleQuote = 2, kLessThan = 4, kToDecode = 8 };
+
+constexpr std::array<uint8_t, 256> MakeValueBytes() {
+    std::array<uint8_t, 256> table{};
+    table['"'] = kDoubleQuote;
+    table['\''] = kSingleQuote;
+    table['<'] = kLessThan;
+    table['&'] = table['\t'] = table['\n'] = table['\r'] = kToDecode;
+    return table;
+}
+constexpr std::array<uint8_t, 256> kValueBytes = MakeValueBytes();
+
+// Names are short: comparing them in place beats a call of memcmp.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 bool IsNameStart(char c) {
-    auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+    return (kNameBytes[static_cast<unsigned char>(c)] & kNameStart) != 0;
 }
 
 bool IsNameChar(char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-}
-
-std::string_view LocalPart(std::string_view name) {
-    size_t colon = name.rfind(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    return (kNameBytes[static_cast<unsigned char>(c)] & kNameChar) != 0;
 }
 
 bool StartsWith(const char* p, const char* end, std::string_view prefix) {
@@ -113,8 +147,12 @@ std::string_view XmlPullParser::PrepareEncoding(std::string_view bytes) {
     return bytes;
 }
 
-std::string_view XmlPullParser::LocalName() const {
-    return LocalPart(name_);
+void XmlPullParser::SetName(std::string_view name) {
+    name_ = name;
+    // Names are short: the last colon is looked for in place.
+    size_t local = name.size();
+    while (local > 0 && name[local - 1] != ':') --local;
+    localName_ = name.substr(local);
 }
 
 void XmlPullParser::Fail(std::string_view why) const {
@@ -126,7 +164,7 @@ XmlPullParser::Token XmlPullParser::Next() {
     if (pendingEnd_) {
         pendingEnd_ = false;
         depth_ = open_.size();
-        name_ = open_.back();
+        SetName(open_.back());
         open_.pop_back();
         return Token::EndElement;
     }
@@ -161,10 +199,23 @@ XmlPullParser::Token XmlPullParser::Next() {
 
 XmlPullParser::Token XmlPullParser::ReadText() {
     const char* start = pos_;
-    const void* lt = std::memchr(start, '<', static_cast<size_t>(end_ - start));
-    const char* stop = lt ? static_cast<const char*>(lt) : end_;
+    // Most texts are short cell values: they are scanned in place; the rest of a longer one by memchr.
+    constexpr size_t kQuickScan = 32;
+    const char* const quickEnd = start + std::min(static_cast<size_t>(end_ - start), kQuickScan);
+    const char* stop = start;
+    bool plain = true;
+    for (; stop != quickEnd && *stop != '<'; ++stop) {
+        if (*stop == '&' || *stop == '\r') plain = false;
+    }
+    if (stop == quickEnd && stop != end_ && *stop != '<') {
+        const void* lt = std::memchr(stop, '<', static_cast<size_t>(end_ - stop));
+        const char* const rest = stop;
+        stop = lt ? static_cast<const char*>(lt) : end_;
+        const auto size = static_cast<size_t>(stop - rest);
+        plain = plain && std::memchr(rest, '&', size) == nullptr && std::memchr(rest, '\r', size) == nullptr;
+    }
     const auto size = static_cast<size_t>(stop - start);
-    if (std::memchr(start, '&', size) == nullptr && std::memchr(start, '\r', size) == nullptr) {
+    if (plain) {
         text_ = std::string_view(start, size);
     } else {
         textBuffer_.clear();
@@ -191,6 +242,7 @@ XmlPullParser::Token XmlPullParser::ReadStartTag() {
     if (open_.empty() && sawRoot_) Fail("a second document element follows the first");
     attrs_.clear();
     bool selfClosing = false;
+    bool anyToDecode = false;
     for (;;) {
         const char* beforeSpace = p;
         while (p < end_ && IsSpace(*p)) ++p;
@@ -213,38 +265,51 @@ XmlPullParser::Token XmlPullParser::ReadStartTag() {
         ++p;
         while (p < end_ && IsSpace(*p)) ++p;
         if (p >= end_ || (*p != '"' && *p != '\'')) Fail("an attribute value is not quoted");
-        const char quote = *p++;
-        const void* close = std::memchr(p, quote, static_cast<size_t>(end_ - p));
-        if (!close) Fail("an attribute value is not closed");
-        const char* valueEnd = static_cast<const char*>(close);
+        const uint8_t quote = *p++ == '"' ? kDoubleQuote : kSingleQuote;
+        const char* valueEnd = p;
         bool decode = false;
-        for (const char* c = p; c < valueEnd; ++c) {
-            if (*c == '<') Fail("an attribute value holds '<'");
-            if (*c == '&' || *c == '\t' || *c == '\n' || *c == '\r') decode = true;
+        for (;; ++valueEnd) {
+            if (valueEnd == end_) Fail("an attribute value is not closed");
+            const uint8_t kind = kValueBytes[static_cast<unsigned char>(*valueEnd)];
+            if (kind == 0) continue;
+            if (kind == quote) break;
+            if (kind == kLessThan) {
+                // A value cut off before its quote is reported as unclosed, as it is.
+                if (std::memchr(valueEnd, quote == kDoubleQuote ? '"' : '\'',
+                                static_cast<size_t>(end_ - valueEnd)) == nullptr)
+                    Fail("an attribute value is not closed");
+                Fail("an attribute value holds '<'");
+            }
+            if (kind == kToDecode) decode = true;
         }
+        anyToDecode = anyToDecode || decode;
         if (attrs_.size() >= limits_.maxAttributes) Fail("an element has too many attributes");
-        attrs_.push_back({attrName, std::string_view(p, static_cast<size_t>(valueEnd - p)),
+        const size_t colon = attrName.rfind(':');
+        attrs_.push_back({attrName, colon == std::string_view::npos ? attrName : attrName.substr(colon + 1),
+                          std::string_view(p, static_cast<size_t>(valueEnd - p)),
                           decode ? size_t{0} : std::string_view::npos, 0});
         p = valueEnd + 1;
     }
     // Values with references or white space characters are decoded once the tag is read, so the views
     // handed out stay valid while the buffer no longer grows.
-    attrText_.clear();
-    for (Attr& attr : attrs_) {
-        if (attr.decodedAt == std::string_view::npos) continue;
-        attr.decodedAt = attrText_.size();
-        AppendDecoded(attr.value.data(), attr.value.data() + attr.value.size(), true, attrText_);
-        attr.decodedSize = attrText_.size() - attr.decodedAt;
-    }
-    for (Attr& attr : attrs_) {
-        if (attr.decodedAt != std::string_view::npos) {
-            attr.value = std::string_view(attrText_).substr(attr.decodedAt, attr.decodedSize);
+    if (anyToDecode) {
+        attrText_.clear();
+        for (Attr& attr : attrs_) {
+            if (attr.decodedAt == std::string_view::npos) continue;
+            attr.decodedAt = attrText_.size();
+            AppendDecoded(attr.value.data(), attr.value.data() + attr.value.size(), true, attrText_);
+            attr.decodedSize = attrText_.size() - attr.decodedAt;
+        }
+        for (Attr& attr : attrs_) {
+            if (attr.decodedAt != std::string_view::npos) {
+                attr.value = std::string_view(attrText_).substr(attr.decodedAt, attr.decodedSize);
+            }
         }
     }
     if (open_.size() >= limits_.maxDepth) Fail("elements are nested too deeply");
     open_.push_back(name);
     depth_ = open_.size();
-    name_ = name;
+    SetName(name);
     sawRoot_ = true;
     pendingEnd_ = selfClosing;
     pos_ = p;
@@ -253,6 +318,18 @@ XmlPullParser::Token XmlPullParser::ReadStartTag() {
 
 XmlPullParser::Token XmlPullParser::ReadEndTag() {
     const char* p = pos_ + 2;
+    // The end tag nearly always closes the open element at once: "</" + its name + ">".
+    if (!open_.empty()) {
+        const std::string_view open = open_.back();
+        if (static_cast<size_t>(end_ - p) > open.size() && p[open.size()] == '>' &&
+            SameName(std::string_view(p, open.size()), open)) {
+            depth_ = open_.size();
+            SetName(open);
+            open_.pop_back();
+            pos_ = p + open.size() + 1;
+            return Token::EndElement;
+        }
+    }
     std::string_view name = ReadName(p);
     if (name.empty()) Fail("an end tag has no valid name");
     while (p < end_ && IsSpace(*p)) ++p;
@@ -260,7 +337,7 @@ XmlPullParser::Token XmlPullParser::ReadEndTag() {
     if (open_.empty()) Fail("an end tag has no start tag");
     if (open_.back() != name) Fail("an end tag does not match its start tag");
     depth_ = open_.size();
-    name_ = name;
+    SetName(name);
     open_.pop_back();
     pos_ = p + 1;
     return Token::EndElement;
@@ -403,8 +480,9 @@ const char* XmlPullParser::AppendReference(const char* amp, const char* end, std
 std::optional<std::string_view> XmlPullParser::Attribute(std::string_view localName) const {
     const Attr* prefixed = nullptr;
     for (const Attr& attr : attrs_) {
-        if (attr.name == localName) return attr.value;
-        if (!prefixed && !attr.name.starts_with("xmlns") && LocalPart(attr.name) == localName)
+        if (SameName(attr.name, localName)) return attr.value;
+        if (!prefixed && attr.local.size() != attr.name.size() && SameName(attr.local, localName) &&
+            !attr.name.starts_with("xmlns"))
             prefixed = &attr;
     }
     if (prefixed) return prefixed->value;
@@ -417,6 +495,25 @@ void XmlPullParser::SkipElement() {
         Token token = Next();
         if (token == Token::EndOfDocument || (token == Token::EndElement && depth_ == depth)) return;
     }
+}
+
+std::optional<std::string_view> XmlPullParser::TakePlainText() {
+    if (pendingEnd_ || open_.empty()) return std::nullopt;
+    const std::string_view name = open_.back();
+    const char* stop = pos_;
+    for (; stop != end_ && *stop != '<'; ++stop) {
+        if (*stop == '&' || *stop == '\r') return std::nullopt;
+    }
+    // "</" + the name + ">"
+    if (static_cast<size_t>(end_ - stop) < name.size() + 3 || stop[1] != '/' ||
+        stop[name.size() + 2] != '>' || !SameName(std::string_view(stop + 2, name.size()), name))
+        return std::nullopt;
+    text_ = std::string_view(pos_, static_cast<size_t>(stop - pos_));
+    depth_ = open_.size();
+    SetName(name);
+    open_.pop_back();
+    pos_ = stop + name.size() + 3;
+    return text_;
 }
 
 void XmlPullParser::AppendElementText(std::string& out) {

@@ -39,7 +39,7 @@ class XmlPullParser {
 
     // The qualified name of the element that started or ended, and its local name.
     std::string_view Name() const { return name_; }
-    std::string_view LocalName() const;
+    std::string_view LocalName() const { return localName_; }
     // The depth of the element that started or ended (the document element is at 1), or of the element
     // holding the text.
     size_t Depth() const { return depth_; }
@@ -55,6 +55,11 @@ class XmlPullParser {
     // After a start token: appends the text directly inside the element (nested elements skipped) and
     // consumes its end tag.
     void AppendElementText(std::string& out);
+    // After a start token, the quick way for the usual short element of plain text ("<v>1.5</v>"): when
+    // the element holds text without references, line ends or markup, right up to its end tag, consumes
+    // both and gives the text (valid until the next call of Next()); the element has then ended.
+    // Otherwise consumes nothing and gives none, and the caller reads the element the general way.
+    std::optional<std::string_view> TakePlainText();
 
     // Raises PackageError saying the part is damaged, with the current position.
     [[noreturn]] void Fail(std::string_view why) const;
@@ -62,6 +67,7 @@ class XmlPullParser {
   private:
     struct Attr {
         std::string_view name;
+        std::string_view local;  // the name after any prefix
         std::string_view value;
         size_t decodedAt;  // offset into attrText_ when the value needed decoding, else npos
         size_t decodedSize;
@@ -75,6 +81,8 @@ class XmlPullParser {
     void SkipProcessingInstruction();
     void SkipDoctype();
     std::string_view ReadName(const char*& p) const;
+    // The current element's name and local name.
+    void SetName(std::string_view name);
     void SkipPast(std::string_view terminator, const char* what);
     void AppendDecoded(const char* begin, const char* end, bool attribute, std::string& out) const;
     const char* AppendReference(const char* amp, const char* end, std::string& out) const;
@@ -91,6 +99,7 @@ class XmlPullParser {
     std::string attrText_;  // decoded attribute values of the current start tag
     std::string textBuffer_;
     std::string_view name_;
+    std::string_view localName_;
     std::string_view text_;
     size_t depth_ = 0;
     bool pendingEnd_ = false;  // the current start tag closed itself

@@ -230,6 +230,92 @@ TEST(XmlPullParser, RefusesMalformedInput) {
     }
 }
 
+// The short names of cells, rows and texts, and the end tags that close the element just opened, are
+// read on a quicker path; names that only begin alike must still be told apart.
+TEST(XmlPullParser, ShortNamesAndQuickEndTags) {
+    struct Case {
+        const char* what;
+        const char* xml;
+        const char* trace;  // or the refusal's reason
+    };
+    const Case cases[] = {
+        {"a cell", "<row r=\"1\"><c r=\"A1\" s=\"2\"><v>1.5</v></c></row>", "<row><c><v>'1.5'</v></c></row>"},
+        {"self-closing cells name themselves at their end", "<row><c r=\"A1\"/><is/><c/></row>",
+         "<row><c></c><is></is><c></c></row>"},
+        {"names beginning alike", "<si><s><c><cc><ccc/></cc></c></s></si>",
+         "<si><s><c><cc><ccc></ccc></cc></c></s></si>"},
+        {"prefixed short names", "<x:c xmlns:x=\"urn:x\"><x:v>2</x:v><x:f>A1</x:f></x:c>",
+         "<c><v>'2'</v><f>'A1'</f></c>"},
+        {"end tag with white space", "<c><v>3</v ></c\n>", "<c><v>'3'</v></c>"},
+        {"long names", "<sheetData><row/></sheetData>", "<sheetData><row></row></sheetData>"},
+        {"end tag longer than the open name", "<c></cc>", "an end tag does not match its start tag"},
+        {"end tag shorter than the open name", "<cc></c>", "an end tag does not match its start tag"},
+        {"end tag with another prefix", "<a:c xmlns:a=\"u\" xmlns:b=\"u\"></b:c>",
+         "an end tag does not match its start tag"},
+        {"end tag cut after the name", "<c></c", "an end tag is not closed properly"},
+        {"end tag with more after the name", "<c></c x>", "an end tag is not closed properly"},
+    };
+    for (const Case& c : cases) {
+        const std::string refusal = Refusal(c.xml);
+        if (refusal == "accepted") {
+            EXPECT_EQ(Trace(c.xml), c.trace) << c.what;
+        } else {
+            EXPECT_NE(refusal.find(c.trace), std::string::npos) << c.what << ": " << refusal;
+        }
+    }
+}
+
+// The quick take of an element's plain text gives what the general reading gives, leaves the parser
+// where the general reading leaves it, and takes nothing it cannot take whole.
+TEST(XmlPullParser, PlainTextIsTakenOnlyWhenItIsAllTheElementHolds) {
+    struct Case {
+        const char* xml;  // the element <v> inside <c>, followed by <w/>
+        bool quick;
+    };
+    const Case cases[] = {
+        {"<c><v>1.5</v><w/></c>", true},
+        {"<c><v></v><w/></c>", true},
+        {"<c><v> a > b </v><w/></c>", true},
+        {"<c><x:v xmlns:x=\"u\">7</x:v><w/></c>", true},
+        {"<c><v/><w/></c>", false},
+        {"<c><v>a &amp; b</v><w/></c>", false},
+        {"<c><v>a\r\nb</v><w/></c>", false},
+        {"<c><v><![CDATA[1]]></v><w/></c>", false},
+        {"<c><v>1<!-- c -->2</v><w/></c>", false},
+        {"<c><v>1<i>x</i>2</v><w/></c>", false},
+        {"<c><v>1</v ><w/></c>", false},
+    };
+    for (const Case& c : cases) {
+        XmlPullParser quick(c.xml, "test.xml");
+        XmlPullParser general(c.xml, "test.xml");
+        for (XmlPullParser* parser : {&quick, &general}) {
+            ASSERT_EQ(parser->Next(), Token::StartElement) << c.xml;
+            ASSERT_EQ(parser->Next(), Token::StartElement) << c.xml;
+        }
+        std::string expected;
+        general.AppendElementText(expected);
+        std::string taken;
+        const size_t before = quick.Depth();
+        if (std::optional<std::string_view> plain = quick.TakePlainText()) {
+            taken.assign(*plain);
+            EXPECT_EQ(quick.Depth(), before) << c.xml;
+            EXPECT_EQ(quick.LocalName(), "v") << c.xml;
+        } else {
+            EXPECT_EQ(quick.LocalName(), "v") << "nothing is consumed: " << c.xml;
+            quick.AppendElementText(taken);
+        }
+        EXPECT_EQ(taken, expected) << c.xml;
+        EXPECT_EQ(quick.TakePlainText().has_value(), false) << "taken twice: " << c.xml;
+        // Both go on alike: <w>, its end, the end of <c>, the end of the part.
+        for (int i = 0; i < 4; ++i) {
+            const Token token = general.Next();
+            ASSERT_EQ(quick.Next(), token) << c.xml;
+            EXPECT_EQ(quick.LocalName(), general.LocalName()) << c.xml;
+            EXPECT_EQ(quick.Depth(), general.Depth()) << c.xml;
+        }
+    }
+}
+
 TEST(XmlPullParser, MessageNamesThePartAndTheOffset) {
     EXPECT_EQ(Refusal("<a>\n<b></c></a>"),
               "file is not an XLSX package: part test.xml is damaged (an end tag does not match its start "
