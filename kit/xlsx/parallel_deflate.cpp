@@ -124,7 +124,9 @@ void ParallelDeflater::Submit(bool last) {
     }
     std::unique_ptr<Job> job = std::exchange(filling_, std::move(next));
     job->last = last;
-    if (!workersTried_) StartWorkers();
+    // Threads pay only from the second chunk on: a stream that fits one chunk (most parts of a package)
+    // is compressed on the calling thread without starting any.
+    if (!workersTried_ && !last) StartWorkers();
     if (workers_.empty()) {
         Compress(*job, callerCompressor_);
         job->done = true;
@@ -182,6 +184,7 @@ void ParallelDeflater::StartWorkers() {
 }
 
 void ParallelDeflater::StopWorkers() {
+    threadsStarted_ = std::max(threadsStarted_, workers_.size());
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

@@ -57,6 +57,8 @@ class ParallelDeflater {
     uint64_t bytesOut() const { return bytesOut_; }
     // CRC-32 of the input so far, as ZIP and gzip compute it.
     uint32_t crc() const { return crc_; }
+    // How many compressing threads the stream started (none for a stream of one chunk).
+    size_t threadsStarted() const { return threadsStarted_; }
 
   private:
     struct Job;
@@ -86,6 +88,7 @@ class ParallelDeflater {
     size_t started_ = 0;            // jobs of queue_ that a worker has taken
     bool stopping_ = false;
     bool workersTried_ = false;
+    size_t threadsStarted_ = 0;
     uint64_t bytesIn_ = 0;
     uint64_t bytesOut_ = 0;
     uint32_t crc_ = 0;

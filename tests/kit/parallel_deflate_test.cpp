@@ -34,6 +34,7 @@ struct Compressed {
     uint32_t crc = 0;
     uint64_t in = 0;
     uint64_t out = 0;
+    size_t threads = 0;
 };
 
 // Compresses `input` fed in pieces of `piece` bytes (the whole at once when 0).
@@ -50,6 +51,7 @@ Compressed Deflate(const std::string& input, unsigned threads, size_t piece = 0,
     result.crc = deflater.crc();
     result.in = deflater.bytesIn();
     result.out = deflater.bytesOut();
+    result.threads = deflater.threadsStarted();
     return result;
 }
 
@@ -88,6 +90,22 @@ TEST(ParallelDeflate, EveryLengthAroundTheEdgesInflatesBack) {
         EXPECT_EQ(compressed.crc, ZlibCrc(input));
         EXPECT_EQ(compressed.in, input.size());
         EXPECT_EQ(compressed.out, compressed.bytes.size());
+    }
+}
+
+// Most parts of a package fit one chunk: those are compressed on the calling thread, and threads start
+// only for a stream that reaches a second chunk.
+TEST(ParallelDeflate, ThreadsStartOnlyFromTheSecondChunk) {
+    const struct {
+        size_t length;
+        size_t threads;
+    } cases[] = {{0, 0}, {100, 0}, {kChunk, 0}, {kChunk + 1, 4}, {3 * kChunk, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string input = SheetLikeText(c.length);
+        const Compressed compressed = Deflate(input, 4);
+        EXPECT_EQ(compressed.threads, c.threads);
+        EXPECT_EQ(Inflate(compressed.bytes, input.size()), input);
     }
 }
 
