@@ -141,6 +141,34 @@ TEST_P(PictureTest, PlacementsComeBackAsNineIntegers) {
             << "placement " << i;
 }
 
+// Pictures and their placements survive SaveRaw and LoadRaw in both file kinds: the same bytes come
+// back from GetPicture and each placement reports the same nine numbers.
+TEST_P(PictureTest, PicturesAndPlacementsSurviveSaveRawAndLoadRaw) {
+    const double png = Add("red-40x24-96dpi.png");
+    const double jpeg = Add("red-48x36-72dpi.jpg");
+    Ok("QT_Sheet_SetPicture", {Num(sheet_), Num(2), Num(1), Num(png)});
+    Ok("QT_Sheet_SetPicture2",
+       {Num(sheet_), Num(5), Num(3), Num(jpeg), Num(120), Num(90), Num(4), Num(2), Num(1)});
+    Ok("QT_Sheet_SetPicture", {Num(sheet_), Num(9), Num(0), Num(png), Num(2)});
+    std::vector<std::vector<std::string>> placed;
+    for (double i = 0; i < 3; ++i)
+        placed.push_back(Lines(OkText("QT_Sheet_GetPicture", {Num(sheet_), Num(i)})));
+
+    const fmx_Data saved =
+        Ok("QT_Book_SaveRaw", {Num(book_), Txt(GetParam() ? "pictures.xls" : "pictures.xlsx")});
+    const double loaded = GetParam() ? NewXlsBook() : NewXmlBook();
+    EXPECT_EQ(OkNumber("QT_Book_LoadRaw", {Num(loaded), saved}), 1);
+    EXPECT_EQ(StreamOf(Ok("QT_Book_GetPicture", {Num(loaded), Num(png)}), "PNGf")->bytes,
+              FileBytes("red-40x24-96dpi.png"));
+    EXPECT_EQ(StreamOf(Ok("QT_Book_GetPicture", {Num(loaded), Num(jpeg)}), "JPEG")->bytes,
+              FileBytes("red-48x36-72dpi.jpg"));
+    const double sheet = OkNumber("QT_Book_GetSheet", {Num(loaded), Num(0)});
+    EXPECT_EQ(OkNumber("QT_Sheet_PictureSize", {Num(sheet)}), 3);
+    for (size_t i = 0; i < placed.size(); ++i)
+        EXPECT_EQ(Lines(OkText("QT_Sheet_GetPicture", {Num(sheet), Num(static_cast<double>(i))})), placed[i])
+            << "placement " << i;
+}
+
 TEST_P(PictureTest, BadPlacementsFailWithTheWorkbooksMessage) {
     const double id = Add("red-40x24-96dpi.png");
     const struct {
