@@ -30,21 +30,28 @@ def ensure_packages(*packages):
         run(sudo + ["apt-get", "install", "-y", "--no-install-recommends", *missing])
 
 
-def sample_program():
-    """Builds the kit and the sample program; gives the program's path."""
+def kit_program(source):
+    """Builds the kit (Release, in build-lo-check) and links scripts/`source` against it; gives the
+    program's path. The one place that knows the kit's link line, for every LibreOffice check."""
     if shutil.which("soffice") is None:
         sys.exit("LibreOffice (soffice) is not installed")
     run(["cmake", "-S", REPO, "-B", BUILD, "-DHQ_TESTS=OFF", "-DCMAKE_BUILD_TYPE=Release"],
         stdout=subprocess.DEVNULL)
-    run(["cmake", "--build", BUILD, "-j3", "--target", "hq_kit"], stdout=subprocess.DEVNULL)
+    run(["cmake", "--build", BUILD, f"-j{min(os.cpu_count() or 1, 3)}", "--target", "hq_kit"],
+        stdout=subprocess.DEVNULL)
     libraries = sorted(str(p) for p in (BUILD / "kit").rglob("*.a"))
-    zip_libs = subprocess.run(["pkg-config", "--libs", "libzip"], check=True, capture_output=True,
-                              text=True).stdout.split()
-    program = BUILD / "libreoffice-xlsx-samples"
-    run(["c++", "-std=c++20", "-O2", "-Wall", "-Wextra", "-I", REPO / "kit" / "include",
-         REPO / "scripts" / "libreoffice-xlsx-samples.cpp", "-Wl,--start-group", *libraries, "-Wl,--end-group",
-         *zip_libs, "-lpugixml", "-lz", "-pthread", "-o", program])
+    system_libs = subprocess.run(["pkg-config", "--libs", "libzip", "libdeflate"], check=True,
+                                 capture_output=True, text=True).stdout.split()
+    program = BUILD / Path(source).stem
+    run(["c++", "-std=c++20", "-O2", "-Wall", "-Wextra", "-I", REPO / "kit", "-I", REPO / "kit" / "include",
+         REPO / "scripts" / source, "-Wl,--start-group", *libraries, "-Wl,--end-group", *system_libs,
+         "-lpugixml", "-lz", "-pthread", "-o", program])
     return program
+
+
+def sample_program():
+    """Builds the kit and the XLSX sample program; gives the program's path."""
+    return kit_program("libreoffice-xlsx-samples.cpp")
 
 
 RECALCULATE = """<?xml version="1.0" encoding="UTF-8"?>
