@@ -46,4 +46,10 @@ std::u16string RenameSheet(std::u16string_view text, std::u16string_view oldName
 std::optional<std::string> CheckFormula(std::u16string_view text, int32_t rowLimit, int32_t colLimit,
                                         bool r1c1 = false);
 
+// An R1C1 text as the A1 text of the formula standing at (hostRow, hostCol): relative parts, offsets
+// from that cell in R1C1, become positions. Throws FormulaError when the text does not parse or a
+// relative reference leaves the grid.
+std::u16string R1C1ToA1(std::u16string_view text, int32_t hostRow, int32_t hostCol, int32_t rowLimit,
+                        int32_t colLimit);
+
 }  // namespace kit::formula

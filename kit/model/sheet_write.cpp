@@ -61,10 +61,21 @@ bool Sheet::CheckFormulaText(const Target& target, const char16_t* expr, std::u1
         return book_->Fail("cell " + CellLabel(target.row, target.col) + ": the formula has " +
                            std::to_string(text.size()) + " characters; a cell's formula holds at most 8192");
     const GridLimits grid = book_->limits();
-    if (auto why = formula::CheckFormula(text, static_cast<int32_t>(grid.rows), static_cast<int32_t>(grid.columns),
-                                         book_->RefR1C1()))
+    if (auto why = formula::CheckFormula(text, static_cast<int32_t>(grid.rows),
+                                         static_cast<int32_t>(grid.columns), book_->RefR1C1()))
         return book_->Fail(std::move(*why));
-    formula->assign(text);
+    if (!book_->RefR1C1()) {
+        formula->assign(text);
+        return true;
+    }
+    // The book keeps every formula in the A1 style, as files hold them and loaded formulas come back, so
+    // an R1C1 text is placed at its own cell now.
+    try {
+        *formula = formula::R1C1ToA1(text, static_cast<int32_t>(target.row), static_cast<int32_t>(target.col),
+                                     static_cast<int32_t>(grid.rows), static_cast<int32_t>(grid.columns));
+    } catch (const formula::FormulaError& e) {
+        return book_->Fail(e.what());
+    }
     return true;
 }
 

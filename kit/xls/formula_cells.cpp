@@ -40,8 +40,9 @@ FormulaCells::FormulaCells(const Book& book)
         links_->SetFormulaSheet(static_cast<int32_t>(i));
         sheet.cells().ForEachFormula([&](uint64_t key, std::u16string_view text) {
             std::string error;
+            // The book keeps its formulas in the A1 style, whatever style its settings show.
             std::optional<FormulaTokens> tokens =
-                EncodeCellFormula(text, *links_, book.settings().refR1C1, KeyRow(key), KeyCol(key), &error);
+                EncodeCellFormula(text, *links_, false, KeyRow(key), KeyCol(key), &error);
             if (!tokens) {
                 throw XlsError("the formula in " + MessageText(sheet.name()) + "!" +
                                CellLabel(KeyRow(key), KeyCol(key)) + " cannot be saved as XLS: " + error);

@@ -54,3 +54,32 @@ TEST(FormulaShiftRelative, LeavesTextItCannotParse) {
 
 }  // namespace
 }  // namespace kit::formula
+
+namespace kit::formula {
+namespace {
+
+// An R1C1 text becomes the A1 text of its cell (here C3): offsets become positions, absolute parts stay
+// absolute, texts, names and functions keep their spelling; a relative part that leaves the grid is refused.
+TEST(FormulaR1C1ToA1, PlacesOffsetsAtTheFormulasCell) {
+    const struct {
+        const char16_t* r1c1;
+        const char16_t* a1;
+    } cases[] = {
+        {u"R1C1+RC[-1]+R[-1]C", u"$A$1+B3+C2"},
+        {u"SUM(R[-2]C:R[2]C)", u"SUM(C1:C5)"},
+        {u"R1C[1]*R[1]C1", u"D$1*$A4"},
+        {u"SUM(R2)+SUM(C[1])", u"SUM($2:$2)+SUM(D:D)"},
+        {u"SUM(R[-1]:R[1])", u"SUM(2:4)"},
+        {u"'Other sheet'!R[1]C[1]", u"'Other sheet'!D4"},
+        {u"\"R1C1\"&Rate&ROUND(RC,2)", u"\"R1C1\"&Rate&ROUND(C3,2)"},
+        {u"1+2", u"1+2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(R1C1ToA1(c.r1c1, 2, 2, 1048576, 16384), c.a1) << U8(c.r1c1);
+    EXPECT_EQ(R1C1ToA1(u"R[65533]C", 2, 2, 65536, 256), u"C65536");
+    for (const char16_t* outside : {u"R[-3]C", u"RC[-3]", u"R[65534]C", u"SUM(R1C1:R[-5]C)"})
+        EXPECT_THROW(R1C1ToA1(outside, 2, 2, 65536, 256), FormulaError) << U8(outside);
+    EXPECT_THROW(R1C1ToA1(u"SUM(", 2, 2, 65536, 256), FormulaError);
+}
+
+}  // namespace
+}  // namespace kit::formula

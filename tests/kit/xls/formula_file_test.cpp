@@ -116,6 +116,14 @@ TEST(XlsFormulaFile, R1C1FormulasArePlacedFromTheirCell) {
     // The file holds references, not text: relative ones are placed from the formula's own cell (C3)
     // and read back in the A1 style the file's reader gives.
     EXPECT_EQ(Text(loaded->GetSheet(0)->ReadFormula(2, 2, nullptr)), u"$A$1+B3+C2");
+    // The book keeps the formula in the A1 style from the start, so the loaded book saves again.
+    EXPECT_EQ(Text(sheet->ReadFormula(2, 2, nullptr)), u"$A$1+B3+C2");
+    BookPtr again = RoundTrip(loaded.get());
+    EXPECT_EQ(Text(again->GetSheet(0)->ReadFormula(2, 2, nullptr)), u"$A$1+B3+C2");
+    EXPECT_TRUE(again->RefR1C1());
+    EXPECT_FALSE(sheet->WriteFormula(0, 0, u"R[-1]C", nullptr));
+    EXPECT_NE(std::string(book->ErrorMessage()).find("leaves the grid"), std::string::npos)
+        << book->ErrorMessage();
 }
 
 // A formula the file cannot hold refuses the whole save, names the cell, and leaves the book as it was;
