@@ -10,6 +10,7 @@
 #include "xls/filter_records.h"
 #include "xls/grid_records.h"
 #include "xls/hlink_records.h"
+#include "xls/ignored_error_records.h"
 #include "xls/page_records.h"
 #include "xls/protection_feature_records.h"
 #include "xls/record_ids.h"
@@ -104,6 +105,7 @@ class SheetWriter {
         if (context_.validations) context_.validations(out_);
         WriteSheetExt(sheet_, out_);
         WriteProtectionFeature(sheet_, out_);
+        WriteIgnoredErrors(sheet_, out_);
         Append(bytes_, rec::kEof, 0);
     }
 
