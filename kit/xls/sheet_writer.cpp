@@ -18,6 +18,7 @@
 #include "xls/rk_numbers.h"
 #include "xls/shared_string_table.h"
 #include "xls/sheet_ext_records.h"
+#include "xls/sort_records.h"
 #include "xls/xf_records.h"
 
 namespace kit::xls {
@@ -90,6 +91,7 @@ class SheetWriter {
         WriteSettings();
         const size_t defColWidthAt = out_.position();
         WriteColumnRecords(sheet_, out_);
+        WriteSortRecord(sheet_, out_);
         WriteFilterRecords(sheet_, out_);
         WriteDimensions();
         std::vector<uint32_t> dbCells;
