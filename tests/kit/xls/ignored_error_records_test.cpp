@@ -3,6 +3,7 @@
 // records that do not hold together skipped without harm to the rest of the sheet.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,7 +241,8 @@ TEST(XlsIgnoredErrors, ADamagedFeatRecordInAFileLeavesTheRestOfTheSheet) {
     ModelSheet(sheet).content().protection.on = true;
     ModelSheet(sheet).content().protection.allowed = 4 | 1024 | 16384;
     std::vector<uint8_t> bytes = Save(book.get());
-    // The first FEAT record: its header (type 0x0868, 27 + 8 + 4 bytes) and its own type in the future header.
+    // The first FEAT record: its header (type 0x0868, 27 + 8 + 4 bytes) and its own type in the future
+    // header.
     const uint8_t firstFeat[] = {0x68, 0x08, 39, 0, 0x68, 0x08};
     const auto at = std::search(bytes.begin(), bytes.end(), std::begin(firstFeat), std::end(firstFeat));
     ASSERT_NE(at, bytes.end());
@@ -254,8 +256,9 @@ TEST(XlsIgnoredErrors, ADamagedFeatRecordInAFileLeavesTheRestOfTheSheet) {
     EXPECT_EQ(read.content().protection.allowed, 4 | 1024 | 16384);
 }
 
-// Saves the sample the fuzz corpus and the LibreOffice check start from when HQ_XLS_SAMPLE_OUT names a
-// file (scripts/libreoffice-xls-ignored-errors-check); otherwise checks that it loads back.
+// Ignored errors, protection flags and a sorted auto-filter on one sheet. Saves the sample the fuzz corpus
+// and the LibreOffice check start from when HQ_XLS_SAMPLE_OUT names a file
+// (scripts/libreoffice-xls-ignored-errors-check), and checks that it loads back.
 TEST(XlsIgnoredErrors, SampleBookLoadsBack) {
     BookPtr book = NewXlsBook();
     ISheetT* sheet = book->AddSheet(u"Data", nullptr);
@@ -268,6 +271,8 @@ TEST(XlsIgnoredErrors, SampleBookLoadsBack) {
                                                          {kLastCell, kNumberAsText}};
     ModelSheet(sheet).content().protection.on = true;
     ModelSheet(sheet).content().protection.allowed = 4 | 1024 | 16384;
+    sheet->AutoFilter()->SetRef(0, 3, 0, 1);
+    ASSERT_TRUE(sheet->AutoFilter()->SetSort(1, true));
     const std::vector<uint8_t> bytes = Save(book.get());
     if (const char* path = std::getenv("HQ_XLS_SAMPLE_OUT")) WriteBytes(path, bytes);
     BookPtr loaded = Load(bytes);
@@ -275,6 +280,10 @@ TEST(XlsIgnoredErrors, SampleBookLoadsBack) {
               (std::vector<IgnoredErrorRange>{{CellRange{0, 3, 0, 0}, kNumberAsText},
                                               {kLastCell, kNumberAsText},
                                               {CellRange{0, 3, 1, 1}, kEval | kFormula}}));
+    const std::optional<AutoFilterData>& filter =
+        ModelSheet(loaded->GetSheet(0)).content().filters.autoFilter;
+    ASSERT_TRUE(filter.has_value());
+    EXPECT_EQ(filter->sort, (SortState{true, 1, true}));
 }
 
 }  // namespace
