@@ -39,7 +39,7 @@ const CellRange kWholeColumnE{0, 0xFFFF, 4, 4};
 const CellRange kLastCell{0xFFFF, 0xFFFF, 0xFF, 0xFF};
 
 const IgnoredCase kIgnoredCases[] = {
-    {"every flag alone", {{kA1, kEval}}, {{kA1, kEval}}},
+    {"one flag on one cell", {{kA1, kEval}}, {{kA1, kEval}}},
     {"each flag on a range of its own",
      {{kA1, kEmptyRef},
       {kB2C9, kNumberAsText},
