@@ -274,6 +274,10 @@ bool FilterRecordReader::OnRecord(const Record& record) {
     switch (record.type) {
         case rec::kFilterMode:
             return true;  // the hidden rows are the ROW records' own
+        case rec::kSort:
+            // The first SORT record is the filter's; later ones keep a sort dialog's settings.
+            if (!sort_) sort_ = ReadSortRecord(record);
+            return true;
         case rec::kAutoFilterInfo:
             hasInfo_ = true;
             return true;
@@ -298,6 +302,7 @@ void FilterRecordReader::Finish(Sheet& sheet) {
     if (!hasInfo_) return;
     AutoFilterData filter;
     filter.columns = std::move(columns_);
+    if (sort_) filter.sort = SortState{true, static_cast<int32_t>(sort_->column), sort_->descending};
     sheet.content().filters.autoFilter = std::move(filter);
 }
 
@@ -318,6 +323,13 @@ void ResolveFilterRanges(Book& book) {
                       static_cast<uint32_t>(area->colFirst), static_cast<uint32_t>(area->colLast)};
         const int32_t width = area->colLast - area->colFirst + 1;
         std::erase_if(filter->columns, [&](const FilterColumnData& column) { return column.colId >= width; });
+        if (filter->sort.set) {
+            const int32_t index = filter->sort.columnIndex - area->colFirst;
+            if (index < 0 || index >= width)
+                filter->sort = SortState{};
+            else
+                filter->sort.columnIndex = index;
+        }
     }
 }
 

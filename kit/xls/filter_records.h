@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "model/filter_column.h"
+#include "xls/sort_records.h"
 
 namespace kit {
 class Book;
@@ -30,16 +32,19 @@ class FilterRecordReader {
   public:
     // True when the record was one of the auto-filter's and has been taken.
     bool OnRecord(const Record& record);
-    // Puts what was read on the sheet as an auto-filter still without its range (see ResolveFilterRanges).
+    // Puts what was read on the sheet as an auto-filter still without its range (see ResolveFilterRanges);
+    // its sort column is the sheet's column until the range is known.
     void Finish(Sheet& sheet);
 
   private:
     bool hasInfo_ = false;
     std::vector<FilterColumnData> columns_;
+    std::optional<SortKey> sort_;
 };
 
 // Once a workbook's sheets and names are read: each auto-filter read takes its range from its sheet's
-// filter database name, dropping the filter columns outside it; one without that name is dropped, as
+// filter database name, dropping the filter columns outside it and counting its sort column from the
+// range's first column (a sort column outside it is dropped); one without that name is dropped, as
 // spreadsheet programs show no filter without it.
 void ResolveFilterRanges(Book& book);
 

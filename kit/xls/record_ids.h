@@ -93,7 +93,10 @@ inline constexpr uint16_t kHLinkTooltip = 0x0800;
 // enhanced protection flags.
 inline constexpr uint16_t kSheetExt = 0x0862;
 inline constexpr uint16_t kFeatHeadr = 0x0867;
+// One group of ranges whose formula errors the spreadsheet program does not flag.
+inline constexpr uint16_t kFeat = 0x0868;
 // Auto-filters and data validations of a sheet.
+inline constexpr uint16_t kSort = 0x0090;
 inline constexpr uint16_t kFilterMode = 0x009B;
 inline constexpr uint16_t kAutoFilterInfo = 0x009D;
 inline constexpr uint16_t kAutoFilter = 0x009E;

@@ -14,6 +14,7 @@
 #include "xls/formula_tokens_bridge.h"
 #include "xls/grid_records.h"
 #include "xls/hlink_records.h"
+#include "xls/ignored_error_records.h"
 #include "xls/page_records.h"
 #include "xls/picture_records.h"
 #include "xls/protection_feature_records.h"
@@ -183,7 +184,8 @@ class SheetReader {
             default:
                 if (links_.OnRecord(record)) break;
                 if (ReadSheetExt(record, context_.palette, sheet_) || ReadProtectionFeature(record, sheet_) ||
-                    filters_.OnRecord(record) || validations_.OnRecord(record))
+                    ReadIgnoredErrors(record, sheet_) || filters_.OnRecord(record) ||
+                    validations_.OnRecord(record))
                     break;
                 ReadPageOrViewRecord(record, sheet_);
                 grid_.OnRecord(record);

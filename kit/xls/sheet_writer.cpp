@@ -10,6 +10,7 @@
 #include "xls/filter_records.h"
 #include "xls/grid_records.h"
 #include "xls/hlink_records.h"
+#include "xls/ignored_error_records.h"
 #include "xls/page_records.h"
 #include "xls/protection_feature_records.h"
 #include "xls/record_ids.h"
@@ -17,6 +18,7 @@
 #include "xls/rk_numbers.h"
 #include "xls/shared_string_table.h"
 #include "xls/sheet_ext_records.h"
+#include "xls/sort_records.h"
 #include "xls/xf_records.h"
 
 namespace kit::xls {
@@ -89,6 +91,7 @@ class SheetWriter {
         WriteSettings();
         const size_t defColWidthAt = out_.position();
         WriteColumnRecords(sheet_, out_);
+        WriteSortRecord(sheet_, out_);
         WriteFilterRecords(sheet_, out_);
         WriteDimensions();
         std::vector<uint32_t> dbCells;
@@ -104,6 +107,7 @@ class SheetWriter {
         if (context_.validations) context_.validations(out_);
         WriteSheetExt(sheet_, out_);
         WriteProtectionFeature(sheet_, out_);
+        WriteIgnoredErrors(sheet_, out_);
         Append(bytes_, rec::kEof, 0);
     }
 
