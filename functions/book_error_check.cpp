@@ -11,26 +11,15 @@
 
 namespace hq {
 
-namespace {
-
-// The workbook at the root of the handle's entry: the entry's own object for a root, else its root's.
-// The registry holds objects untyped; a "Book" entry always holds a kit::IBookT*.
-const kit::IBookT* RootBook(const HandleEntry& entry) {
-    if (entry.root == 0) return static_cast<const kit::IBookT*>(entry.object);
-    const HandleEntry* rootEntry = FindHandleEntry(entry.root);
-    if (rootEntry == nullptr) throw ZdPlugin_Exception(kZdPluginExceptionText, kCodeNotFound);
-    return static_cast<const kit::IBookT*>(rootEntry->object);
-}
-
-}  // namespace
-
 int16_t CheckBookError(int32_t handle) {
     LastError& last = ThreadLastError();
     last.message.clear();
 
-    const HandleEntry* entry = FindHandleEntry(handle);
-    if (entry == nullptr) return 0;
-    const kit::IBookT* book = RootBook(*entry);
+    const HandleWithRoot found = FindHandleAndRoot(handle);
+    if (found.entry == nullptr) return 0;
+    if (found.root == nullptr) throw ZdPlugin_Exception(kZdPluginExceptionText, kCodeNotFound);
+    // The registry holds objects untyped; a "Book" entry always holds a kit::IBookT*.
+    const kit::IBookT* book = static_cast<const kit::IBookT*>(found.root->object);
     // A workbook registered as none has nothing to report.
     if (book == nullptr) return 0;
 

@@ -15,7 +15,10 @@ int16_t ClearLastError() {
 }
 
 uint16_t ReportError(int16_t code, bool overwrite) {
-    LastError& last = ThreadLastError();
+    return ReportError(ThreadLastError(), code, overwrite);
+}
+
+uint16_t ReportError(LastError& last, int16_t code, bool overwrite) {
     if (overwrite) {
         last.code = static_cast<uint16_t>(code);
         return static_cast<uint16_t>(code);

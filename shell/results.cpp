@@ -1,6 +1,8 @@
 #include <shell/protected_call.h>
 #include <shell/results.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace hq {
@@ -13,6 +15,17 @@ constexpr int32_t kResultLocaleType = 1;
 }  // namespace
 
 void SetResultNumber(double value, fmx::Data& result) {
+    // A whole number in the 32-bit range (every flag, count and handle) goes to the host with the
+    // number's construction, one host call fewer than assigning it after; -0 keeps its sign through
+    // the assignment.
+    const bool whole = value >= std::numeric_limits<int32_t>::min() &&
+                       value <= std::numeric_limits<int32_t>::max() && value == std::trunc(value) &&
+                       !(value == 0 && std::signbit(value));
+    if (whole) {
+        fmx::FixPt number(static_cast<int32_t>(value), kNumberPrecision);
+        result.SetAsNumber(number, kFmxDataNumber);
+        return;
+    }
     fmx::FixPt number(0, kNumberPrecision);
     number.AssignDouble(value);
     result.SetAsNumber(number, kFmxDataNumber);

@@ -109,19 +109,23 @@ Cell& CellStore::Store(uint32_t row, uint32_t col, Cell cell, bool keepFormat, u
 
     // In-order writing adds at the end: the last row and its last cell are tested before any search.
     if (rows_.empty() || rows_.back().row < row) return StartRow(rows_.end(), row, cell);
-    auto rowIt = rows_.back().row == row ? std::prev(rows_.end())
-                                         : std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
-    if (rowIt->row != row) return StartRow(rowIt, row, cell);
-
-    auto& cells = rowIt->cells;
-    auto cellIt =
-        cells.back().col < col ? cells.end() : std::lower_bound(cells.begin(), cells.end(), col, ColLess);
-    if (cellIt != cells.end() && cellIt->col == col) {
-        if (keepFormat && cellIt->format < formatCount) cell.format = cellIt->format;
-        *cellIt = cell;
-        return *cellIt;
+    // Any other row is found through the cursor, so writing over a sheet row by row needs no search.
+    RowCells* rowCells = rows_.back().row == row ? &rows_.back() : SeekRow(row);
+    if (rowCells == nullptr) {
+        return StartRow(std::lower_bound(rows_.begin(), rows_.end(), row, RowLess), row, cell);
     }
-    return *cells.insert(cellIt, cell);
+
+    auto& cells = rowCells->cells;
+    if (cells.back().col < col) {
+        cells.push_back(cell);
+        return cells.back();
+    }
+    if (Cell* found = SeekCell(cells, col)) {
+        if (keepFormat && found->format < formatCount) cell.format = found->format;
+        *found = cell;
+        return *found;
+    }
+    return *cells.insert(std::lower_bound(cells.begin(), cells.end(), col, ColLess), cell);
 }
 
 Cell& CellStore::Put(uint32_t row, uint32_t col, Cell cell) {

@@ -93,6 +93,52 @@ TEST_F(HandlesTest, ReleaseErasesTheWorkbookAndEverythingUnderItOnly) {
     EXPECT_EQ(FindHandleEntry(otherHandle)->children, std::vector<int32_t>{otherSheet});
 }
 
+// Lookups of the same handles call after call are answered from what the registry found last; a release
+// must make them unknown at once, and registrations that grow the table must leave them found.
+TEST_F(HandlesTest, RepeatedLookupsNoticeReleasesAndGrowth) {
+    int sheetObject = 0, otherSheetObject = 0;
+    const int32_t bookHandle = RegisterHandle(0, HandleKind::Book, &book);
+    const int32_t sheet = RegisterHandle(bookHandle, HandleKind::Sheet, &sheetObject);
+    const int32_t otherHandle = RegisterHandle(0, HandleKind::Book, &otherBook);
+    const int32_t otherSheet = RegisterHandle(otherHandle, HandleKind::Sheet, &otherSheetObject);
+
+    for (int round = 0; round < 2; ++round) {
+        const HandleWithRoot found = FindHandleAndRoot(sheet);
+        ASSERT_NE(found.entry, nullptr);
+        EXPECT_EQ(found.entry->object, &sheetObject);
+        ASSERT_NE(found.root, nullptr);
+        EXPECT_EQ(found.root->object, &book);
+        EXPECT_EQ(FindHandleAndRoot(bookHandle).root, FindHandleEntry(bookHandle));
+    }
+
+    // Enough registrations to rehash the table while the sheet and its workbook are the ones remembered.
+    std::vector<int32_t> more;
+    for (int i = 0; i < 500; ++i) more.push_back(RegisterHandle(otherHandle, HandleKind::Format, &otherBook));
+    EXPECT_EQ(LookupHandle(sheet, HandleKind::Sheet), &sheetObject);
+    EXPECT_EQ(FindHandleAndRoot(sheet).root->object, &book);
+    EXPECT_EQ(LookupHandle(more.back(), HandleKind::Format), &otherBook);
+
+    ReleaseHandle(sheet);  // a release of one object, not of its workbook
+    EXPECT_EQ(FindHandleEntry(sheet), nullptr);
+    EXPECT_EQ(FindHandleAndRoot(sheet).entry, nullptr);
+    EXPECT_EQ(FindHandleAndRoot(sheet).root, nullptr);
+    ExpectLookupFailure(sheet, HandleKind::Sheet, 10,
+                        "Sheet object  #" + std::to_string(sheet) + " not found");
+    EXPECT_EQ(LookupHandle(bookHandle, HandleKind::Book), &book);
+
+    ASSERT_NE(FindHandleAndRoot(otherSheet).root, nullptr);
+    ReleaseHandle(otherHandle);
+    EXPECT_EQ(FindHandleEntry(otherHandle), nullptr);
+    EXPECT_EQ(FindHandleAndRoot(otherSheet).entry, nullptr);
+    EXPECT_EQ(FindHandleEntry(more.back()), nullptr);
+    EXPECT_EQ(LookupHandle(bookHandle, HandleKind::Book), &book);
+
+    // A new registration right after a release is found, under its own root.
+    const int32_t newSheet = RegisterHandle(bookHandle, HandleKind::Sheet, &otherSheetObject);
+    EXPECT_EQ(LookupHandle(newSheet, HandleKind::Sheet), &otherSheetObject);
+    EXPECT_EQ(FindHandleAndRoot(newSheet).root->object, &book);
+}
+
 TEST_F(HandlesTest, NotFoundMessagesHaveTwoBlanksBeforeTheNumber) {
     EXPECT_EQ(HandleNotFoundMessage(0, HandleKind::Sheet), "Sheet object  #0 not found");
     EXPECT_EQ(HandleNotFoundMessage(-3, HandleKind::Sheet), "Sheet object  #-3 not found");

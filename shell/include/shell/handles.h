@@ -38,4 +38,13 @@ void ReleaseHandle(int32_t handle);
 // error check walks from here to the root workbook.
 const HandleEntry* FindHandleEntry(int32_t handle);
 
+// A handle's entry and its root workbook's entry (the entry itself for a root) in one visit of the
+// registry. entry is nullptr when this thread does not hold the handle; root is nullptr then, and
+// when the root is not held.
+struct HandleWithRoot {
+    const HandleEntry* entry = nullptr;
+    const HandleEntry* root = nullptr;
+};
+HandleWithRoot FindHandleAndRoot(int32_t handle);
+
 }  // namespace hq

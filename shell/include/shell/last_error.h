@@ -23,6 +23,9 @@ int16_t ClearLastError();
 // overwrite false: returns 0xFFFF when code or the stored code is non-zero, else 0; stores code only
 // when the stored code is 0, so the first failure of a call is the one that stays.
 uint16_t ReportError(int16_t code, bool overwrite);
+// The same on a record the caller already holds (the thread's own), sparing a second visit of the
+// thread-local record in a call that has cleared it.
+uint16_t ReportError(LastError& last, int16_t code, bool overwrite);
 
 // Writes the code directly, over whatever is stored.
 void SetLastErrorCode(int16_t code);

@@ -50,7 +50,12 @@ inline void RecordOutOfMemory() noexcept {
 // ZdPlugin_Exception its own code under the Family rules).
 template <CallRules rules, class Body>
 fmx_errcode ProtectedCall(Body&& body) noexcept {
-    if constexpr (rules != CallRules::Shell) ClearLastError();
+    // The thread's record is fetched once for both the clearing and the report.
+    LastError* last = nullptr;
+    if constexpr (rules != CallRules::Shell) {
+        last = &ThreadLastError();
+        last->code = 0;
+    }
     int16_t code = kCodeOk;
     try {
         code = body();
@@ -69,7 +74,7 @@ fmx_errcode ProtectedCall(Body&& body) noexcept {
     if constexpr (rules == CallRules::Shell) {
         return static_cast<fmx_errcode>(code);
     } else {
-        return static_cast<fmx_errcode>(ReportError(code, false));
+        return static_cast<fmx_errcode>(ReportError(*last, code, false));
     }
 }
 
