@@ -3,6 +3,8 @@
 #include <exception>
 #include <new>
 
+#include "formula/reference_edits.h"
+#include "formula/syntax_tree.h"
 #include "xls/formula_links.h"
 
 #if __has_include("xls/formula_tokens.h")
@@ -61,7 +63,16 @@ std::optional<std::u16string> Decode(std::span<const uint8_t> rgce, std::span<co
                                      LinkTables& links, uint32_t row, uint32_t col, std::string* error) {
     LinksContext context(links, false);
     try {
-        return DecodeFormula(rgce, extra, context, static_cast<int32_t>(row), static_cast<int32_t>(col));
+        std::u16string text =
+            DecodeFormula(rgce, extra, context, static_cast<int32_t>(row), static_cast<int32_t>(col));
+        // Damaged tokens can spell a text that no parser reads (a name holding control characters, ...);
+        // such a formula is taken as unreadable, so what loads can always be saved again.
+        if (std::optional<std::string> why =
+                formula::CheckFormula(text, formula::kXlsGrid.rows, formula::kXlsGrid.cols)) {
+            *error = std::move(*why);
+            return std::nullopt;
+        }
+        return text;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
