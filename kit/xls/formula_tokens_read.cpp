@@ -416,6 +416,12 @@ class Decoder {
         if (!count && !info->HasFixedArgCount()) {
             Fail("token list calls " + std::string(info->name) + " without its argument count");
         }
+        // The writer holds calls to the function's own range of arguments; a count outside it is damage,
+        // and a formula read with it could not be saved again.
+        if (arguments < info->minArgs || arguments > info->maxArgs) {
+            Fail("token list calls " + std::string(info->name) + " with " + std::to_string(arguments) +
+                 " arguments");
+        }
         DecodeCall(formula::Utf16FromAscii(info->name), arguments);
     }
 
