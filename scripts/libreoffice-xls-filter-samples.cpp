@@ -17,6 +17,7 @@
 #include "kit/book.h"
 #include "kit/factory.h"
 #include "kit/sheet.h"
+#include "libreoffice_xls_sample.h"
 #include "model/book.h"
 #include "xls/xls_codec.h"
 
@@ -24,16 +25,8 @@ namespace {
 
 using namespace kit;
 
-struct ReleaseBook {
-    void operator()(IBookT* book) const { book->Release(); }
-};
-using BookPtr = std::unique_ptr<IBookT, ReleaseBook>;
-
-void Check(IBookT& book, const char* what) {
-    if (std::string(book.ErrorMessage()) != "ok") {
-        throw std::runtime_error(std::string(what) + ": " + book.ErrorMessage());
-    }
-}
+using xls_sample::BookPtr;
+using xls_sample::Check;
 
 // Each rule takes the next of a cycle of flags, message texts and error styles.
 void Validation(IBookT& book, ISheetT& sheet, ValidationType type, ValidationOp op, int32_t rowFirst,

@@ -20,6 +20,7 @@
 #include "kit/book.h"
 #include "kit/factory.h"
 #include "kit/sheet.h"
+#include "libreoffice_xls_sample.h"
 #include "model/book.h"
 #include "model/sheet.h"
 #include "xls/xls_codec.h"
@@ -28,23 +29,9 @@ namespace {
 
 using namespace kit;
 
-struct ReleaseBook {
-    void operator()(IBookT* book) const { book->Release(); }
-};
-using BookPtr = std::unique_ptr<IBookT, ReleaseBook>;
-
-void Check(IBookT& book, const char* what) {
-    if (std::string(book.ErrorMessage()) != "ok") {
-        throw std::runtime_error(std::string(what) + ": " + book.ErrorMessage());
-    }
-}
-
-void Save(IBookT& book, const std::filesystem::path& path) {
-    const std::vector<uint8_t> bytes = xls::WriteWorkbook(static_cast<Book&>(book));
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
+using xls_sample::BookPtr;
+using xls_sample::Check;
+using xls_sample::Save;
 
 // Some text in the first cells so every sheet has something to print.
 void Fill(IBookT& book, ISheetT* sheet, int32_t rows, int32_t cols) {

@@ -20,6 +20,7 @@
 #include "kit/font.h"
 #include "kit/format.h"
 #include "kit/sheet.h"
+#include "libreoffice_xls_sample.h"
 #include "model/book.h"
 #include "xls/xls_codec.h"
 
@@ -27,25 +28,9 @@ namespace {
 
 using namespace kit;
 
-struct ReleaseBook {
-    void operator()(IBookT* book) const { book->Release(); }
-};
-using BookPtr = std::unique_ptr<IBookT, ReleaseBook>;
-
-// Stops at the first operation the kit refuses, with its message.
-void Check(IBookT& book, const char* what) {
-    if (std::string(book.ErrorMessage()) != "ok") {
-        throw std::runtime_error(std::string(what) + ": " + book.ErrorMessage());
-    }
-}
-
-// The whole .xls file of the workbook, as our codec writes it.
-void Save(IBookT& book, const std::filesystem::path& path) {
-    const std::vector<uint8_t> bytes = xls::WriteWorkbook(static_cast<Book&>(book));
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
-}
+using xls_sample::BookPtr;
+using xls_sample::Check;
+using xls_sample::Save;
 
 // Cells down one column of a sheet, each with a format of its own made by `style` (none when empty).
 class Column {
